@@ -1,0 +1,32 @@
+// Base of the adapter classes: finds the display device in the system's
+// device registry and reads the display driver's hardware information.
+#pragma once
+
+#include <string>
+
+#include "DeviceRecord.h"
+#include "HardwareInfo.h"
+#include "OS.h"
+
+class DisplayAdapter : public OS {
+public:
+    DisplayAdapter();
+    // Classifies as the given system instead of the running one (tests use
+    // this to take the Windows 9x walk).
+    explicit DisplayAdapter(const OS& os);
+    virtual ~DisplayAdapter();
+
+    // Finds the display device and fills the record and the model name;
+    // false when no display device was found.
+    bool Detect();
+    // Reads chip type, memory size and BIOS version from the driver's key.
+    HardwareInfo& ReadHardwareInfo();
+
+    const DeviceRecord& GetRecord() const { return record; }
+    const std::string& GetModelName() const { return modelName; }
+
+protected:
+    DeviceRecord record;
+    std::string modelName;
+    HardwareInfo info;
+};
