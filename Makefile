@@ -19,17 +19,18 @@ all: build
 setup:
 	@bash tools/setup-deps.sh
 
-build/%/CMakeCache.txt:
-	cmake -S . -B build/$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$*.cmake -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+define ARCH_RULES
+build-$(1):
+	@test -f build/$(1)/CMakeCache.txt || cmake -S . -B build/$(1) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$(1).cmake -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	cmake --build build/$(1) -j $(JOBS)
 
-build-%: build/%/CMakeCache.txt
-	cmake --build build/$* -j $(JOBS)
+test-$(1):
+	ctest --test-dir build/$(1) -j $(CTEST_JOBS) --output-on-failure --timeout 900
+endef
+$(foreach a,$(ARCHES),$(eval $(call ARCH_RULES,$(a))))
 
 build: setup
 	@$(MAKE) --no-print-directory build-x64 build-x86
-
-test-%:
-	ctest --test-dir build/$* -j $(CTEST_JOBS) --output-on-failure --timeout 900
 
 # Both architectures are tested even when the first fails; the exit code
 # tells whether either failed.
