@@ -22,4 +22,8 @@ struct DeviceRecord {
     // PCI\VEN_1002&DEV_4E48&SUBSYS_00021E2D&REV_00. A marker that is absent, or
     // followed by fewer characters than its field needs, leaves that field empty.
     void ParseHardwareId(const std::string& hardwareId);
+    // The hardware identifier part of a device key: the key without its last
+    // component when it has more than two ("PCI\\VEN_..\\4&1&0&0008" ->
+    // "PCI\\VEN_..").
+    static std::string HardwareIdOf(const std::string& deviceKey);
 };

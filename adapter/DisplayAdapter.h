@@ -26,6 +26,11 @@ public:
     const std::string& GetModelName() const { return modelName; }
 
 protected:
+    // The device key of the first display device: Windows 9x registry walk
+    // and device-setup walk of the NT family.
+    static bool FindDeviceKey9x(std::string& deviceKey);
+    static bool FindDeviceKeyNt(std::string& deviceKey);
+
     DeviceRecord record;
     std::string modelName;
     HardwareInfo info;

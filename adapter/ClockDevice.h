@@ -1,0 +1,35 @@
+// Clock control of a graphics board. This base drives no hardware: its
+// getters and setters fail; only the start-up flag is kept.
+#pragma once
+
+#include <cstdint>
+
+#include "ClockRecord.h"
+#include "DisplayAdapter.h"
+
+class ClockDevice : public DisplayAdapter {
+public:
+    ClockDevice() = default;
+    virtual ~ClockDevice() = default;
+
+    virtual bool GetCurrentClocks(uint16_t& core, uint16_t& mem);
+    virtual bool GetDefaultClocks(uint16_t& core, uint16_t& mem);
+    virtual bool SetClocks(uint16_t core, uint16_t mem, bool changed);
+    virtual bool RestoreDefaults();
+    virtual bool Resync();
+    virtual void SetLoadOnStartup(bool enable);
+    virtual bool GetLoadOnStartup();
+
+    // The default records' bounds.
+    void GetClockBounds(uint16_t& coreUpper, uint16_t& coreLower, uint16_t& memUpper, uint16_t& memLower) const;
+
+    bool IsDiagAvailable() const { return diagAvailable; }
+
+protected:
+    ClockRecord coreCurrent;
+    ClockRecord memCurrent;
+    ClockRecord coreDefault;
+    ClockRecord memDefault;
+    bool loadOnStartup = false;
+    bool diagAvailable = false;
+};
