@@ -1,0 +1,265 @@
+#include "VMItem.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <climits>
+#include <cstdio>
+
+#include "adapter/I2cPort.h"
+
+namespace {
+
+VMItem::CounterFn g_counter = nullptr;
+int64_t g_counterFrequency = 0;
+
+const uint8_t kNoData = 0xCC;
+
+}  // namespace
+
+void VMItem::SetCounterSource(CounterFn now, int64_t frequency) {
+    g_counter = now;
+    g_counterFrequency = frequency;
+}
+
+int64_t VMItem::Now() {
+    if (g_counter) return g_counter();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+VMItem::VMItem() {
+    if (g_counter) {
+        m_frequency = g_counterFrequency;
+    } else {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        m_frequency = frequency.QuadPart;
+    }
+    if (m_frequency <= 0) m_frequency = 1;
+}
+
+VMItem::~VMItem() = default;
+
+bool VMItem::IsAlarm() const {
+    if (!m_valueSet) return false;
+    const double v = m_value;
+    switch (m_type) {
+    case 1: return v > m_hiLimit || v < m_lowLimit;
+    case 2: return v > m_hiLimit;
+    case 3: return v < m_lowLimit;
+    default: return false;
+    }
+}
+
+void VMItem::WriteInit() {}
+void VMItem::Update() {}
+void VMItem::WriteLimits() {}
+bool VMItem::LoadDefault(const std::string&) { return false; }
+bool VMItem::ReadChipInfo(const std::string&) { return false; }
+bool VMItem::ReadSettings(bool, const std::string&) { return false; }
+bool VMItem::WriteSettings(const std::string&) { return false; }
+
+void VMItem::InitChip() {
+    WriteInit();
+    WriteLimits();
+}
+
+bool VMItem::ReadRegister(uint8_t reg, uint8_t& value) {
+    if (!m_bus) return false;
+    uint8_t byte = 0;
+    if (!m_bus->Read(m_chipId, reg, 1, &byte)) return false;
+    value = byte;
+    return true;
+}
+
+bool VMItem::WriteRegister(uint8_t reg, uint8_t value) {
+    if (!m_bus) return false;
+    return m_bus->Write(m_chipId, reg, 1, &value);
+}
+
+bool VMItem::ReadRaw(uint8_t& raw) {
+    raw = kNoData;
+    const bool ok = ReadRegister(m_addr, raw);
+    m_readOk = ok && raw != kNoData;
+    return ok;
+}
+
+bool VMItem::WriteMasked(uint8_t reg, uint8_t mask, uint8_t bits) {
+    uint8_t current = 0;
+    if (!ReadRegister(reg, current)) return false;
+    const uint8_t next = static_cast<uint8_t>((current & ~mask) | (bits & mask));
+    return WriteRegister(reg, next);
+}
+
+void VMItem::RunShutdownCountdown() {
+    if (!m_shutDown || !IsAlarm()) {
+        m_alarmSince = 0;
+        return;
+    }
+    const int64_t now = Now();
+    if (m_alarmSince == 0) m_alarmSince = now;
+    const int64_t elapsed = (now - m_alarmSince) / m_frequency;
+    if (elapsed >= m_shutDownTime) m_shutDownRequest = true;
+}
+
+void VMItem::SetValue(double value) {
+    m_value = value;
+    m_valueSet = true;
+}
+
+void VMItem::SetLimits(double hi, double lo) {
+    m_hiLimit = hi;
+    m_lowLimit = lo;
+    m_limitsSet = true;
+}
+
+void VMItem::SetBounds(double hi, double lo) {
+    m_hiBound = hi;
+    m_lowBound = lo;
+    m_boundsSet = true;
+}
+
+void VMItem::SetName(const std::string& name) {
+    m_name = name;
+    m_nameSet = true;
+}
+
+void VMItem::SetSection(const std::string& section) {
+    m_section = section;
+    m_sectionSet = true;
+}
+
+void VMItem::SetEnable(bool enable) {
+    m_enable = enable;
+    if (enable) {
+        m_beep = m_savedBeep;
+    } else {
+        m_savedBeep = m_beep;
+        m_beep = false;
+    }
+}
+
+void VMItem::SetBeep(bool beep) {
+    m_beep = beep;
+    m_savedBeep = beep;
+}
+
+bool VMItem::FileExists(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
+}
+
+bool VMItem::ReadChipIni(const std::string& path) {
+    m_chipId = ReadByte(path, "Global", "ChipID", 0);
+    m_speed = ReadByte(path, "Global", "Speed", 0);
+    m_type = ReadItemByte(path, "Type", 0);
+    m_addr = ReadItemByte(path, "Addr", 0);
+    m_hiLimitAddr = ReadItemByte(path, "HiLimitAddr", 0);
+    m_lowLimitAddr = ReadItemByte(path, "LowLimitAddr", 0);
+    if (m_bus) m_bus->SetSpeed(m_speed);
+    return true;
+}
+
+bool VMItem::ReadSettingsIni(const std::string& path) {
+    char name[256] = "";
+    GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), path.c_str());
+    const bool enable = ReadItemFlag(path, "Enable");
+    const bool beep = ReadItemFlag(path, "BeepEnable");
+    const bool warning = ReadItemFlag(path, "WarningEnable");
+    const bool shutDown = ReadItemFlag(path, "ShutDownEnable");
+    const int shutDownTime = ReadItemInt(path, "ShutDownTime", 30);
+    const double hiLimit = ReadItemInt(path, "HiLimit", 0) / 100.0;
+    const double lowLimit = ReadItemInt(path, "LowLimit", 0) / 100.0;
+    const double hiBound = ReadItemInt(path, "HiBound", 0) / 100.0;
+    const double lowBound = ReadItemInt(path, "LowBound", 0) / 100.0;
+
+    SetName(name);
+    SetLimits(hiLimit, lowLimit);
+    SetBounds(hiBound, lowBound);
+    SetShutDownTime(shutDownTime);
+    SetEnable(enable);
+    SetShutDown(shutDown);
+    SetBeep(beep);
+    SetWarning(warning);
+    return true;
+}
+
+bool VMItem::WriteSettingsIni(const std::string& path) {
+    bool ok = WriteItemString(path, "Name", m_name);
+    ok = WriteItemString(path, "BeepEnable", m_beep ? "1" : "0") && ok;
+    ok = WriteItemString(path, "WarningEnable", m_warning ? "1" : "0") && ok;
+    ok = WriteItemString(path, "ShutDownEnable", m_shutDown ? "1" : "0") && ok;
+    ok = WriteItemInt(path, "ShutDownTime", m_shutDownTime) && ok;
+    ok = WriteItemInt(path, "HiLimit", Nearest(m_hiLimit * 100.0)) && ok;
+    ok = WriteItemInt(path, "LowLimit", Nearest(m_lowLimit * 100.0)) && ok;
+    ok = WriteItemInt(path, "HiBound", Nearest(m_hiBound * 100.0)) && ok;
+    ok = WriteItemInt(path, "LowBound", Nearest(m_lowBound * 100.0)) && ok;
+    return ok;
+}
+
+int VMItem::ReadInt(const std::string& path, const char* section, const char* key, int def) {
+    return static_cast<int>(GetPrivateProfileIntA(section, key, def, path.c_str()));
+}
+
+uint8_t VMItem::ReadByte(const std::string& path, const char* section, const char* key, int def) {
+    return static_cast<uint8_t>(ReadInt(path, section, key, def) & 0xFF);
+}
+
+bool VMItem::ReadFlag(const std::string& path, const char* section, const char* key) {
+    return ReadInt(path, section, key, 0) == 1;
+}
+
+int VMItem::ReadItemInt(const std::string& path, const char* key, int def) const {
+    return ReadInt(path, m_section.c_str(), key, def);
+}
+
+uint8_t VMItem::ReadItemByte(const std::string& path, const char* key, int def) const {
+    return ReadByte(path, m_section.c_str(), key, def);
+}
+
+bool VMItem::ReadItemFlag(const std::string& path, const char* key) const {
+    return ReadFlag(path, m_section.c_str(), key);
+}
+
+bool VMItem::WriteItemString(const std::string& path, const char* key, const std::string& text) const {
+    return WritePrivateProfileStringA(m_section.c_str(), key, text.c_str(), path.c_str()) != FALSE;
+}
+
+bool VMItem::WriteItemInt(const std::string& path, const char* key, int value) const {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", value);
+    return WriteItemString(path, key, text);
+}
+
+int VMItem::WholePart(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int VMItem::Nearest(double v) {
+    if (std::isnan(v)) return 0;
+    return WholePart(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+uint8_t VMItem::ClampCode(int n) {
+    if (n < 0) return 0;
+    if (n > 255) return 255;
+    return static_cast<uint8_t>(n);
+}
+
+uint8_t VMItem::ShiftLeft(uint8_t v, uint8_t shift) {
+    if (shift >= 8) return 0;
+    return static_cast<uint8_t>((v << shift) & 0xFF);
+}
+
+uint8_t VMItem::ShiftRight(uint8_t v, uint8_t shift) {
+    if (shift >= 8) return 0;
+    return static_cast<uint8_t>(v >> shift);
+}

@@ -1,0 +1,139 @@
+// One quantity measured by the board's hardware-monitor chip: its registers,
+// its limits, the user's alert settings and the power-off countdown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class I2cPort;
+
+class VMItem {
+public:
+    VMItem();
+    virtual ~VMItem();
+    VMItem(const VMItem&) = delete;
+    VMItem& operator=(const VMItem&) = delete;
+
+    // Limit test by Type; an item that never delivered a value is never in alarm.
+    virtual bool IsAlarm() const;
+    virtual void WriteInit();
+    virtual void Update();
+    virtual void WriteLimits();
+    virtual bool LoadDefault(const std::string& path);
+    virtual bool ReadChipInfo(const std::string& path);
+    virtual bool ReadSettings(bool isDefault, const std::string& path);
+    virtual bool WriteSettings(const std::string& path);
+
+    // WriteInit, then WriteLimits.
+    void InitChip();
+
+    // One byte from or to register reg of the chip at ChipID.
+    bool ReadRegister(uint8_t reg, uint8_t& value);
+    bool WriteRegister(uint8_t reg, uint8_t value);
+
+    double GetValue() const { return m_value; }
+    void SetValue(double value);
+    bool HasValue() const { return m_valueSet; }
+    void GetLimits(double& hi, double& lo) const { hi = m_hiLimit; lo = m_lowLimit; }
+    void SetLimits(double hi, double lo);
+    void GetBounds(double& hi, double& lo) const { hi = m_hiBound; lo = m_lowBound; }
+    void SetBounds(double hi, double lo);
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name);
+    bool IsEnabled() const { return m_enable; }
+    void SetEnable(bool enable);
+    bool IsBeepEnabled() const { return m_beep; }
+    void SetBeep(bool beep);
+    bool IsWarningEnabled() const { return m_warning; }
+    void SetWarning(bool warning) { m_warning = warning; }
+    bool IsShutDownEnabled() const { return m_shutDown; }
+    void SetShutDown(bool shutDown) { m_shutDown = shutDown; }
+    int GetShutDownTime() const { return m_shutDownTime; }
+    void SetShutDownTime(int seconds) { m_shutDownTime = seconds; }
+    bool IsShutDownRequested() const { return m_shutDownRequest; }
+    bool IsReadOk() const { return m_readOk; }
+    const std::string& GetSection() const { return m_section; }
+    void SetSection(const std::string& section);
+    void SetBus(I2cPort* bus) { m_bus = bus; }
+
+    uint8_t GetType() const { return m_type; }
+    uint8_t GetAddr() const { return m_addr; }
+    uint8_t GetHiLimitAddr() const { return m_hiLimitAddr; }
+    uint8_t GetLowLimitAddr() const { return m_lowLimitAddr; }
+    uint8_t GetChipId() const { return m_chipId; }
+    uint8_t GetSpeed() const { return m_speed; }
+
+    // The time source of the power-off countdown: counts and counts per
+    // second. Null restores the performance counter.
+    typedef int64_t (*CounterFn)();
+    static void SetCounterSource(CounterFn now, int64_t frequency);
+
+    static bool FileExists(const std::string& path);
+
+protected:
+    bool ReadChipIni(const std::string& path);
+    bool ReadSettingsIni(const std::string& path);
+    bool WriteSettingsIni(const std::string& path);
+
+    // Reads the raw byte at Addr into raw (preset 0xCC) and sets the read-ok
+    // flag; returns whether the bus delivered the byte.
+    bool ReadRaw(uint8_t& raw);
+    // Read-modify-write of the bits in mask; nothing is written when the read
+    // fails. Returns the write's result.
+    bool WriteMasked(uint8_t reg, uint8_t mask, uint8_t bits);
+    // The last step of every Update: runs the power-off countdown.
+    void RunShutdownCountdown();
+
+    // Profile access: integers read with the profile-integer read.
+    static int ReadInt(const std::string& path, const char* section, const char* key, int def);
+    static uint8_t ReadByte(const std::string& path, const char* section, const char* key, int def);
+    static bool ReadFlag(const std::string& path, const char* section, const char* key);
+    int ReadItemInt(const std::string& path, const char* key, int def) const;
+    uint8_t ReadItemByte(const std::string& path, const char* key, int def) const;
+    bool ReadItemFlag(const std::string& path, const char* key) const;
+    bool WriteItemString(const std::string& path, const char* key, const std::string& text) const;
+    bool WriteItemInt(const std::string& path, const char* key, int value) const;
+
+    // Whole part of v (toward zero), saturated to the int range; 0 for NaN.
+    static int WholePart(double v);
+    // v rounded to the nearest whole number, saturated to the int range.
+    static int Nearest(double v);
+    // A register code: n kept within 0..255.
+    static uint8_t ClampCode(int n);
+    // A byte shifted within 8 bits; a shift of 8 or more leaves nothing.
+    static uint8_t ShiftLeft(uint8_t v, uint8_t shift);
+    static uint8_t ShiftRight(uint8_t v, uint8_t shift);
+
+    I2cPort* m_bus = nullptr;
+    uint8_t m_type = 0;
+    uint8_t m_addr = 0;
+    uint8_t m_hiLimitAddr = 0;
+    uint8_t m_lowLimitAddr = 0;
+    std::string m_section;
+    bool m_shutDownRequest = false;
+    int64_t m_frequency = 0;
+    int64_t m_alarmSince = 0;
+    int m_shutDownTime = 30;
+    bool m_readOk = false;
+    uint8_t m_chipId = 0;
+    uint8_t m_speed = 0;
+    std::string m_name;
+    double m_hiLimit = 0.0;
+    double m_lowLimit = 0.0;
+    double m_hiBound = 0.0;
+    double m_lowBound = 0.0;
+    double m_value = 0.0;
+    bool m_enable = false;
+    bool m_warning = false;
+    bool m_shutDown = false;
+    bool m_beep = false;
+    bool m_savedBeep = false;
+    bool m_limitsSet = false;
+    bool m_boundsSet = false;
+    bool m_valueSet = false;
+    bool m_nameSet = false;
+    bool m_sectionSet = false;
+
+private:
+    static int64_t Now();
+};

@@ -1,0 +1,139 @@
+#include "VMSmartFan.h"
+
+VMSmartFan::VMSmartFan() = default;
+
+uint8_t VMSmartFan::RateOf(int zone) const {
+    switch (zone) {
+    case 1: return m_rateHi;
+    case 2: return m_rateMid;
+    default: return m_rateLow;
+    }
+}
+
+void VMSmartFan::Update() {
+    if (m_smartEnabled && m_referenceAttached) {
+        if (!m_reference || !m_reference->IsEnabled()) {
+            m_smartEnabled = false;
+        } else if (m_reference->HasValue()) {
+            // Until the reference delivers its first reading the duty stays.
+            const double t = m_reference->GetValue();
+            int z;
+            if (t >= m_tempHi) z = 1;
+            else if (t >= m_tempLow) z = 2;
+            else z = 3;
+            if (m_zoneState == 1 && z != 1) {
+                z = t >= static_cast<int>(m_tempHi) - m_tolerance ? 1 : 2;
+            } else if (m_zoneState == 2 && z == 3) {
+                z = t >= static_cast<int>(m_tempLow) - m_tolerance ? 2 : 3;
+            }
+            if (m_zoneState == 0 || m_zoneState != z) {
+                SetDutyCycle(RateOf(z));
+                m_zoneState = z;
+            }
+            m_zone = static_cast<uint8_t>(z);
+        }
+    }
+    VMFan::Update();
+}
+
+void VMSmartFan::SetDutyCycle(uint8_t d) {
+    if (!m_dutyAllowed || !m_hasDutyAddr) return;
+    m_duty = d;
+    m_dutyWritten = true;
+    WriteRegister(m_dutyCycleAddr, d);
+}
+
+void VMSmartFan::SetHighDuty() {
+    if (m_dutyWritten && m_duty == m_rateHi) return;
+    SetDutyCycle(m_rateHi);
+}
+
+void VMSmartFan::SetSmartFanEnabled(bool enable) {
+    m_smartEnabled = enable;
+    if (!enable) {
+        SetDutyCycle(0xFF);
+        m_zoneState = 0;
+    }
+}
+
+void VMSmartFan::SetReferenceTemp(VMItem* item) {
+    m_reference = item;
+    m_referenceAttached = true;
+}
+
+void VMSmartFan::SetRates(uint8_t hi, uint8_t mid, uint8_t low) {
+    m_rateHi = hi;
+    m_rateMid = mid;
+    m_rateLow = low;
+    m_ratesSet = true;
+}
+
+void VMSmartFan::GetRates(uint8_t& hi, uint8_t& mid, uint8_t& low) const {
+    hi = m_rateHi;
+    mid = m_rateMid;
+    low = m_rateLow;
+}
+
+void VMSmartFan::SetTemps(uint8_t hi, uint8_t low) {
+    m_tempHi = hi;
+    m_tempLow = low;
+    m_tempsSet = true;
+}
+
+void VMSmartFan::GetTemps(uint8_t& hi, uint8_t& low) const {
+    hi = m_tempHi;
+    low = m_tempLow;
+}
+
+void VMSmartFan::SetTolerance(uint8_t t) {
+    m_tolerance = t;
+    m_toleranceSet = true;
+}
+
+bool VMSmartFan::ReadChipInfo(const std::string& path) {
+    if (!FileExists(path)) return false;
+    ReadFanChip(path);
+    m_dutyCycleAddr = ReadItemByte(path, "DutyCycleAddr", 0);
+    m_hasDutyAddr = m_dutyCycleAddr != 0;
+    return true;
+}
+
+bool VMSmartFan::ReadSmartSettings(const std::string& path) {
+    ReadFanSettings(path);
+    const bool enable = ReadItemFlag(path, "EnableSmartFan");
+    m_referenceTempItem = ReadItemByte(path, "ReferenceTempItem", 0);
+    m_referenceSet = true;
+    const uint8_t rateHi = ReadItemByte(path, "SmartFanRateHi", 255);
+    const uint8_t rateMid = ReadItemByte(path, "SmartFanRateMid", 50);
+    const uint8_t rateLow = ReadItemByte(path, "SmartFanRateLow", 20);
+    const uint8_t tempHi = ReadItemByte(path, "SmartFanTempHi", 70);
+    const uint8_t tempLow = ReadItemByte(path, "SmartFanTempLow", 40);
+    const uint8_t tolerance = ReadItemByte(path, "TempTolerance", 5);
+    SetSmartFanEnabled(enable);
+    m_dutyAllowed = enable;
+    SetRates(rateHi, rateMid, rateLow);
+    SetTemps(tempHi, tempLow);
+    SetTolerance(tolerance);
+    return true;
+}
+
+bool VMSmartFan::ReadSettings(bool, const std::string& path) {
+    if (!FileExists(path)) return false;
+    return ReadSmartSettings(path);
+}
+
+bool VMSmartFan::LoadDefault(const std::string& path) { return ReadSmartSettings(path); }
+
+bool VMSmartFan::WriteSettings(const std::string& path) {
+    if (!FileExists(path)) return false;
+    bool ok = WriteFanSettings(path);
+    ok = WriteItemString(path, "EnableSmartFan", m_smartEnabled ? "1" : "0") && ok;
+    ok = WriteItemInt(path, "ReferenceTempItem", m_referenceTempItem) && ok;
+    ok = WriteItemInt(path, "SmartFanRateHi", m_rateHi) && ok;
+    ok = WriteItemInt(path, "SmartFanRateMid", m_rateMid) && ok;
+    ok = WriteItemInt(path, "SmartFanRateLow", m_rateLow) && ok;
+    ok = WriteItemInt(path, "SmartFanTempHi", m_tempHi) && ok;
+    ok = WriteItemInt(path, "SmartFanTempLow", m_tempLow) && ok;
+    ok = WriteItemInt(path, "TempTolerance", m_tolerance) && ok;
+    return ok;
+}

@@ -1,0 +1,98 @@
+#include "VMVoltage.h"
+
+VMVoltage::VMVoltage() = default;
+
+uint8_t VMVoltage::LevelCode(uint8_t level) {
+    switch (level) {
+    case 0: return 0x0F;
+    case 1: return 0x0E;
+    case 2: return 0x0B;
+    case 3: return 0x0A;
+    default: return 0x00;
+    }
+}
+
+void VMVoltage::SetDivider(int r1, int r2) {
+    m_r1 = r1;
+    m_r2 = r2;
+    m_dividerSet = true;
+}
+
+bool VMVoltage::HasDivider() const {
+    return m_r2 != 0 && static_cast<double>(m_r1) + static_cast<double>(m_r2) != 0.0;
+}
+
+double VMVoltage::DividerRatio() const {
+    if (!HasDivider()) return 1.0;
+    return (static_cast<double>(m_r1) + static_cast<double>(m_r2)) / static_cast<double>(m_r2);
+}
+
+void VMVoltage::Update() {
+    if (!m_enable) return;
+    uint8_t raw;
+    if (ReadRaw(raw)) {
+        double volts = raw * 0.008;
+        if (HasDivider()) volts = volts * (static_cast<double>(m_r1) + m_r2) / m_r2;
+        SetValue(volts);
+    }
+    RunShutdownCountdown();
+}
+
+void VMVoltage::WriteLimits() {
+    if (!m_enable) return;
+    WriteRegister(m_hiLimitAddr, LimitCode(m_hiLimit));
+    WriteRegister(m_lowLimitAddr, LimitCode(m_lowLimit));
+}
+
+uint8_t VMVoltage::LimitCode(double volts) const {
+    double code = volts * 125.0;
+    if (HasDivider()) code = code * m_r2 / (static_cast<double>(m_r1) + m_r2);
+    return ClampCode(WholePart(code));
+}
+
+bool VMVoltage::SetLevel(uint8_t level) {
+    if (m_levelAddr == 0) return false;
+    if (level >= m_levelNum) return false;
+    uint8_t current = 0;
+    if (!ReadRegister(m_levelAddr, current)) return false;
+    const uint8_t bits = ShiftLeft(LevelCode(level), m_levelShift);
+    const uint8_t next = static_cast<uint8_t>((current & ~m_levelMask) | (bits & m_levelMask));
+    m_currentLevel = level;
+    return WriteRegister(m_levelAddr, next);
+}
+
+bool VMVoltage::ReadChipInfo(const std::string& path) {
+    if (!FileExists(path)) return false;
+    return ReadChipIni(path);
+}
+
+bool VMVoltage::ReadOwnSettings(const std::string& path) {
+    ReadSettingsIni(path);
+    const int r1 = ReadItemInt(path, "R1", 0);
+    const int r2 = ReadItemInt(path, "R2", 0);
+    m_levelEnable = ReadItemFlag(path, "LevelEnable");
+    m_levelNum = ReadItemByte(path, "LevelNum", 0);
+    m_currentLevel = ReadItemByte(path, "CurrentLevel", 0);
+    m_levelAddr = ReadItemByte(path, "LevelAddr", 0);
+    m_levelShift = ReadItemByte(path, "LevelShift", 0);
+    m_levelMask = ReadItemByte(path, "LevelMask", 0);
+    SetDivider(r1, r2);
+    SetLevel(m_currentLevel);
+    return true;
+}
+
+bool VMVoltage::ReadSettings(bool, const std::string& path) {
+    if (!FileExists(path)) return false;
+    return ReadOwnSettings(path);
+}
+
+bool VMVoltage::LoadDefault(const std::string& path) { return ReadOwnSettings(path); }
+
+bool VMVoltage::WriteSettings(const std::string& path) {
+    if (!FileExists(path)) return false;
+    bool ok = WriteSettingsIni(path);
+    ok = WriteItemInt(path, "R1", m_r1) && ok;
+    ok = WriteItemInt(path, "R2", m_r2) && ok;
+    ok = WriteItemInt(path, "CurrentLevel", m_currentLevel) && ok;
+    return ok;
+}

@@ -1,0 +1,246 @@
+#include "VgaMonitor.h"
+
+#include <cstdio>
+
+#include "Include/OS.h"
+#include "Include/ProgramDirectory.h"
+
+namespace {
+
+std::string WithBackslash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
+    return folder + "\\";
+}
+
+int ReadInt(const std::string& path, const char* section, const char* key, int def) {
+    return static_cast<int>(GetPrivateProfileIntA(section, key, def, path.c_str()));
+}
+
+uint8_t ReadByte(const std::string& path, const char* section, const char* key, int def) {
+    return static_cast<uint8_t>(ReadInt(path, section, key, def) & 0xFF);
+}
+
+}  // namespace
+
+VgaMonitor::VgaMonitor() : m_bus("atipdlxx.dll"), m_configFolder(ProgramDirectory() + "config\\") {
+    Init();
+}
+
+VgaMonitor::VgaMonitor(const std::string& programFolder, const char* busModule)
+    : m_bus(busModule), m_configFolder(WithBackslash(programFolder) + "config\\") {
+    Init();
+}
+
+void VgaMonitor::Init() {
+    for (int i = 0; i < kVoltages; ++i) m_items[i] = &m_voltages[i];
+    for (int i = 0; i < kTemperatures; ++i) m_items[kVoltages + i] = &m_temperatures[i];
+    for (int i = 0; i < kFans; ++i) m_items[kVoltages + kTemperatures + i] = &m_fans[i];
+    m_busAvailable = m_bus.Open();
+    for (VMItem* item : m_items) item->SetBus(&m_bus);
+    m_firstUpdate = true;
+}
+
+VgaMonitor::~VgaMonitor() {
+    // A monitor whose load failed never saves: its items hold a mix of
+    // defaults and partly read settings that must not replace the user's.
+    if (m_loaded) SaveUserSettings();
+    for (VMSmartFan& fan : m_fans) {
+        uint8_t hi, mid, low;
+        fan.GetRates(hi, mid, low);
+        fan.SetDutyCycle(hi);
+    }
+}
+
+void VgaMonitor::SetCardName(const std::string& name) {
+    m_cardName = name;
+    m_defIni = m_configFolder + name + "\\def.ini";
+    m_saveIni = m_configFolder + name + "\\save.ini";
+    char section[16];
+    for (int i = 0; i < kVoltages; ++i) {
+        std::snprintf(section, sizeof(section), "Volt%d", i + 1);
+        m_voltages[i].SetSection(section);
+    }
+    for (int i = 0; i < kTemperatures; ++i) {
+        std::snprintf(section, sizeof(section), "Temp%d", i + 1);
+        m_temperatures[i].SetSection(section);
+    }
+    for (int i = 0; i < kFans; ++i) {
+        std::snprintf(section, sizeof(section), "Fan%d", i + 1);
+        m_fans[i].SetSection(section);
+    }
+    m_named = true;
+}
+
+std::string VgaMonitor::GetChipIni() const {
+    const std::string card = m_configFolder + m_cardName + "\\Chip.ini";
+    if (VMItem::FileExists(card)) return card;
+    return m_configFolder + "Chip.ini";
+}
+
+void VgaMonitor::AttachReferences(bool enabledOnly) {
+    for (VMSmartFan& fan : m_fans) {
+        if (enabledOnly && !fan.IsEnabled()) continue;
+        const uint8_t n = fan.GetReferenceTempItem();
+        fan.SetReferenceTemp(n == 1 || n == 2 ? &m_temperatures[n - 1] : nullptr);
+    }
+}
+
+bool VgaMonitor::Load() {
+    if (!m_named) return false;
+    const std::string chipIni = GetChipIni();
+
+    m_ledSupported = ReadInt(m_defIni, "Global", "LedEnable", 0) == 1;
+    m_ledAddr = ReadByte(m_defIni, "Global", "LedAddr", 0);
+    m_ledMask = ReadByte(m_defIni, "Global", "LedMask", 0);
+    m_ledShift = ReadByte(m_defIni, "Global", "LedShift", 0);
+    m_ledCurrent = ReadByte(m_defIni, "Global", "LedCurrent", 1);
+
+    for (VMItem* item : m_items) {
+        if (!item->ReadChipInfo(chipIni) || !item->ReadSettings(true, m_defIni)) {
+            LeaveFansAtHighDuty();
+            return false;
+        }
+    }
+    AttachReferences(true);
+
+    for (VMItem* item : m_items) {
+        if (!item->ReadSettings(false, m_saveIni)) {
+            LeaveFansAtHighDuty();
+            return false;
+        }
+    }
+    AttachReferences(false);
+    m_ledCurrent = ReadByte(m_saveIni, "Global", "LedCurrent", 1);
+    SetLed(m_ledCurrent == 1);
+    m_firstUpdate = true;
+
+    for (VMItem* item : m_items) item->InitChip();
+    m_loaded = true;
+    return true;
+}
+
+void VgaMonitor::Update() {
+    bool powerOff = false;
+    InterlockedExchange(&m_beeping, 0);
+    for (int i = 0; i < kItems; ++i) {
+        VMItem* item = m_items[i];
+        item->Update();
+        if (i >= kVoltages + kTemperatures && m_firstUpdate && item->IsEnabled() && item->IsReadOk() &&
+            item->GetValue() == 0.0) {
+            // No tachometer pulses in the first cycle: no fan on this input.
+            item->SetEnable(false);
+        }
+        if (item->IsShutDownRequested()) {
+            powerOff = true;
+            PowerOff();
+        }
+        if (item->IsEnabled() && item->IsBeepEnabled() && item->IsAlarm()) {
+            InterlockedExchange(&m_beeping, 1);
+        }
+    }
+    // Items after the one that asked for the power-off may have changed a
+    // fan's zone in this cycle: the fans stay at high duty until the end.
+    if (powerOff) LeaveFansAtHighDuty();
+    m_firstUpdate = false;
+}
+
+bool VgaMonitor::IsBeeping() const { return m_beeping != 0; }
+
+void VgaMonitor::PowerOff() {
+    // The power-off is forced: the program never reaches its save at exit.
+    if (!m_savedForPowerOff) {
+        m_savedForPowerOff = true;
+        if (m_loaded) SaveUserSettings();
+    }
+    LeaveFansAtHighDuty();
+    OS().Shutdown();
+}
+
+void VgaMonitor::LeaveFansAtHighDuty() {
+    for (VMSmartFan& fan : m_fans) fan.SetHighDuty();
+}
+
+bool VgaMonitor::LoadAllDefaults() {
+    for (VMItem* item : m_items) {
+        if (!item->LoadDefault(m_defIni)) return false;
+    }
+    AttachReferences(true);
+    m_ledCurrent = ReadByte(m_defIni, "Global", "LedCurrent", 1);
+    SetLed(m_ledCurrent == 1);
+    m_firstUpdate = true;
+    return true;
+}
+
+bool VgaMonitor::LoadItemDefault(VMItem* item) {
+    if (!item) return false;
+    const bool ok = item->LoadDefault(m_defIni);
+    if (ok) item->WriteLimits();
+    return ok;
+}
+
+bool VgaMonitor::SaveUserSettings() {
+    if (!m_named || !VMItem::FileExists(m_saveIni)) return false;
+    // Keys the program never writes (Enable, StatusMask, UseRPM, the level
+    // description, ConvertFromVolt) come along with the copy.
+    const std::string fresh = m_saveIni + ".new";
+    if (!CopyFileA(m_saveIni.c_str(), fresh.c_str(), FALSE)) return false;
+    bool ok = true;
+    for (VMItem* item : m_items) {
+        if (!item->WriteSettings(fresh)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d", m_ledCurrent);
+        ok = WritePrivateProfileStringA("Global", "LedCurrent", text, fresh.c_str()) != FALSE;
+    }
+    // Flush the profile cache so that the file on disk is complete.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, fresh.c_str());
+    if (ok) {
+        ok = MoveFileExA(fresh.c_str(), m_saveIni.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+             FALSE;
+    }
+    if (!ok) {
+        SetFileAttributesA(fresh.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(fresh.c_str());
+    }
+    return ok;
+}
+
+bool VgaMonitor::SetLed(bool on) {
+    if (m_ledAddr == 0 || !m_ledSupported) return false;
+    uint8_t current = 0;
+    // Nothing is written when the register cannot be read.
+    if (!m_voltages[0].ReadRegister(m_ledAddr, current)) return false;
+    m_ledCurrent = on ? 1 : 0;
+    const uint8_t bits = m_ledShift >= 8 ? 0 : static_cast<uint8_t>((m_ledCurrent << m_ledShift) & 0xFF);
+    const uint8_t next = static_cast<uint8_t>((current & ~m_ledMask) | (bits & m_ledMask));
+    return m_voltages[0].WriteRegister(m_ledAddr, next);
+}
+
+VMItem* VgaMonitor::GetItem(int position) {
+    if (position < 0 || position >= kItems) return nullptr;
+    return m_items[position];
+}
+
+VMVoltage* VgaMonitor::GetVoltage(int n) {
+    if (n < 1 || n > kVoltages) return nullptr;
+    return &m_voltages[n - 1];
+}
+
+VMTemperature* VgaMonitor::GetTemperature(int n) {
+    if (n < 1 || n > kTemperatures) return nullptr;
+    return &m_temperatures[n - 1];
+}
+
+VMSmartFan* VgaMonitor::GetFan(int n) {
+    if (n < 1 || n > kFans) return nullptr;
+    return &m_fans[n - 1];
+}
+
+void VgaMonitor::RouteBus(I2cPort* port) {
+    I2cPort* bus = port ? port : &m_bus;
+    for (VMItem* item : m_items) item->SetBus(bus);
+}

@@ -1,0 +1,103 @@
+// The hardware monitor of one graphics card: the eight items of its monitor
+// chip (four voltages, two temperatures, two temperature-controlled fans), the
+// I2C bus they share, the card's description and settings files, the refresh
+// cycle and the board LED.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "VMItem.h"
+#include "VMSmartFan.h"
+#include "VMTemperature.h"
+#include "VMVoltage.h"
+#include "adapter/AtiPdl.h"
+
+class VgaMonitor {
+public:
+    enum { kVoltages = 4, kTemperatures = 2, kFans = 2, kItems = 8 };
+
+    // The program's folder and the display library atipdlxx.dll.
+    VgaMonitor();
+    // programFolder: the folder that holds "config\" (a trailing backslash is
+    // added when missing); busModule: the display library to bind.
+    VgaMonitor(const std::string& programFolder, const char* busModule);
+    // Saves the user settings when a load succeeded and leaves every fan
+    // under temperature control at its high duty.
+    ~VgaMonitor();
+    VgaMonitor(const VgaMonitor&) = delete;
+    VgaMonitor& operator=(const VgaMonitor&) = delete;
+
+    // Card identifier: derives the file paths and the items' sections.
+    void SetCardName(const std::string& name);
+    // Reads Chip.ini, def.ini and save.ini and prepares the chip. On failure
+    // the fans under temperature control are left at their high duty.
+    bool Load();
+    // One refresh cycle of every item.
+    void Update();
+    bool IsBeeping() const;
+
+    bool LoadAllDefaults();
+    bool LoadItemDefault(VMItem* item);
+    // Writes every item and the LED state to save.ini. The file is replaced
+    // as a whole: the new settings go to a copy beside it, which then takes
+    // its place, so the old file stays intact until the new one is complete.
+    bool SaveUserSettings();
+
+    bool IsLedSupported() const { return m_ledSupported; }
+    bool GetLed() const { return m_ledCurrent != 0; }
+    bool SetLed(bool on);
+
+    // Items by position (0-7) and by kind and number (counted from 1); null
+    // when out of range.
+    VMItem* GetItem(int position);
+    VMVoltage* GetVoltage(int n);
+    VMTemperature* GetTemperature(int n);
+    VMSmartFan* GetFan(int n);
+
+    bool IsBusAvailable() const { return m_busAvailable; }
+    bool IsLoaded() const { return m_loaded; }
+    AtiPdl& Bus() { return m_bus; }
+    // Routes every item's transfers through another port (one that passes
+    // them on, for measuring); null routes them to the monitor's own bus.
+    void RouteBus(I2cPort* port);
+
+    const std::string& GetCardName() const { return m_cardName; }
+    const std::string& GetDefIni() const { return m_defIni; }
+    const std::string& GetSaveIni() const { return m_saveIni; }
+    // The chip description Load uses: the card's Chip.ini, else config\Chip.ini.
+    std::string GetChipIni() const;
+    const std::string& GetConfigFolder() const { return m_configFolder; }
+
+private:
+    void Init();
+    void AttachReferences(bool enabledOnly);
+    // The power-off path: saves the user settings before the first request,
+    // leaves the fans at high duty and asks the system to power off.
+    void PowerOff();
+    void LeaveFansAtHighDuty();
+
+    VMItem* m_items[kItems];
+    VMVoltage m_voltages[kVoltages];
+    VMTemperature m_temperatures[kTemperatures];
+    VMSmartFan m_fans[kFans];
+    volatile LONG m_beeping = 0;
+    bool m_ledSupported = false;
+    uint8_t m_ledAddr = 0;
+    uint8_t m_ledMask = 0;
+    uint8_t m_ledShift = 0;
+    uint8_t m_ledCurrent = 1;
+    AtiPdl m_bus;
+    std::string m_cardName;
+    std::string m_defIni;
+    std::string m_saveIni;
+    bool m_firstUpdate = true;
+    bool m_named = false;
+
+    std::string m_configFolder;
+    bool m_busAvailable = false;
+    bool m_loaded = false;
+    bool m_savedForPowerOff = false;
+};
