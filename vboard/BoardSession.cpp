@@ -1,0 +1,17 @@
+#include "BoardSession.h"
+
+#include "ChipModel.h"
+
+namespace vboard {
+
+namespace {
+BoardStore g_store;
+}
+
+BoardStore& BoardSession::Store() { return g_store; }
+
+BoardSession::BoardSession() : lock_(g_store) {
+    if (lock_.state()) ChipModel::Advance(*lock_.state(), GetTickCount());
+}
+
+}  // namespace vboard
