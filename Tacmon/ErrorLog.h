@@ -1,0 +1,32 @@
+// The error log "Error.log" beside the program: an INI file with a record
+// counter in section "Log" and one numbered record per alert in section
+// "ErrorRecord". Every operation is fire-and-forget.
+#pragma once
+
+#include <windows.h>
+#include <string>
+
+class ErrorLog {
+public:
+    ErrorLog();                                // program folder + "Error.log"
+    explicit ErrorLog(const std::string& path);  // a log at another place
+    virtual ~ErrorLog();
+
+    // Appends one record: "LogItem" + 1, then "Status<n>" = record.
+    void Write(const std::string& record);
+    // "LogItem" = 0 and no "ErrorRecord" section.
+    void Clean();
+    // Opens the log in Notepad; the result is ignored.
+    void View();
+    std::string GetPath() const { return m_path; }
+
+    // Copies the log to `target`, replacing a file there. False when the log
+    // does not exist or the copy failed (callers do not report it).
+    bool SaveCopy(const std::string& target) const;
+    // The save dialog of the Preferences panel: default extension "log",
+    // filter "Log File (*.Log)", no overwrite prompt. False on Cancel.
+    static bool AskCopyPath(HWND owner, std::string& target);
+
+private:
+    std::string m_path;
+};

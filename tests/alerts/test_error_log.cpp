@@ -1,0 +1,100 @@
+#include <doctest/doctest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "ErrorLog.h"
+#include "Include/ProgramDirectory.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Read(const std::string& path, const char* section, const char* key) {
+    char buf[1024] = {};
+    ::GetPrivateProfileStringA(section, key, "<missing>", buf, sizeof(buf), path.c_str());
+    return buf;
+}
+
+struct LogFile {
+    std::string path = ProgramDirectory() + "alerts-errorlog.log";
+    LogFile() { ::DeleteFileA(path.c_str()); }
+    ~LogFile() { ::DeleteFileA(path.c_str()); }
+};
+
+}  // namespace
+
+TEST_CASE("the log lives beside the program as Error.log") {
+    CHECK(ErrorLog().GetPath() == ProgramDirectory() + "Error.log");
+}
+
+TEST_CASE("first record creates the file; records are numbered in order") {
+    LogFile file;
+    ErrorLog log(file.path);
+    log.Write("2005/06/09, 14:03:22, GPU Temp abnormal!, GPU Temp :  96");
+    CHECK(Read(file.path, "Log", "LogItem") == "1");
+    CHECK(Read(file.path, "ErrorRecord", "Status1") == "2005/06/09, 14:03:22, GPU Temp abnormal!, GPU Temp :  96");
+    log.Write("second");
+    log.Write("third");
+    CHECK(Read(file.path, "Log", "LogItem") == "3");
+    CHECK(Read(file.path, "ErrorRecord", "Status2") == "second");
+    CHECK(Read(file.path, "ErrorRecord", "Status3") == "third");
+    // The counter section comes first.
+    std::string text = Slurp(file.path);
+    CHECK(text.find("[Log]") < text.find("[ErrorRecord]"));
+}
+
+TEST_CASE("Clean, then one record: LogItem 1 and only Status1") {
+    LogFile file;
+    ErrorLog log(file.path);
+    log.Write("a");
+    log.Write("b");
+    log.Clean();
+    CHECK(Read(file.path, "Log", "LogItem") == "0");
+    CHECK(Slurp(file.path).find("[ErrorRecord]") == std::string::npos);
+    log.Write("c");
+    CHECK(Read(file.path, "Log", "LogItem") == "1");
+    CHECK(Read(file.path, "ErrorRecord", "Status1") == "c");
+    CHECK(Read(file.path, "ErrorRecord", "Status2") == "<missing>");
+}
+
+TEST_CASE("a LogItem that is not a number counts as 0") {
+    LogFile file;
+    ErrorLog log(file.path);
+    log.Write("old first");
+    log.Write("old second");
+    ::WritePrivateProfileStringA("Log", "LogItem", "many", file.path.c_str());
+    log.Write("new");
+    CHECK(Read(file.path, "Log", "LogItem") == "1");
+    CHECK(Read(file.path, "ErrorRecord", "Status1") == "new");
+    CHECK(Read(file.path, "ErrorRecord", "Status2") == "old second");
+}
+
+TEST_CASE("a copy replaces an existing file; without a log nothing is copied") {
+    LogFile file;
+    std::string target = ProgramDirectory() + "alerts-errorlog-copy.Log";
+    {
+        std::ofstream old(target.c_str(), std::ios::binary);
+        old << "an older file that is longer than the log itself, many many bytes\r\n";
+    }
+    ErrorLog log(file.path);
+    CHECK_FALSE(log.SaveCopy(target));  // no log yet
+    CHECK(Slurp(target).find("older file") != std::string::npos);
+    log.Write("kept");
+    CHECK(log.SaveCopy(target));
+    CHECK(Slurp(target) == Slurp(file.path));
+    ::DeleteFileA(target.c_str());
+}
+
+TEST_CASE("a log in a folder that does not exist loses its records quietly") {
+    ErrorLog log(ProgramDirectory() + "no-such-folder\\Error.log");
+    log.Write("lost");
+    log.Clean();
+    CHECK(::GetFileAttributesA(log.GetPath().c_str()) == INVALID_FILE_ATTRIBUTES);
+}

@@ -1,0 +1,51 @@
+#include <doctest/doctest.h>
+
+#include "Include/MailMan.h"
+
+TEST_CASE("addresses split on ';' exactly as typed") {
+    struct Case {
+        const char* in;
+        std::vector<std::string> out;
+    } cases[] = {
+        {"a@x.test", {"SMTP:a@x.test"}},
+        {"a@x.test;b@x.test", {"SMTP:a@x.test", "SMTP:b@x.test"}},
+        {"a@x.test;", {"SMTP:a@x.test", "SMTP:"}},
+        {"", {"SMTP:"}},
+        {" a@x.test ; b", {"SMTP: a@x.test ", "SMTP: b"}},
+        {";;", {"SMTP:", "SMTP:", "SMTP:"}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.in);
+        CHECK(MailMan::SplitAddresses(c.in) == c.out);
+    }
+}
+
+namespace {
+int g_boxes = 0;
+std::string g_boxText = "?";
+int CountBox(HWND, const char* text, const char*, UINT type) {
+    ++g_boxes;
+    g_boxText = text;
+    CHECK(type == MB_OK);
+    return IDOK;
+}
+}  // namespace
+
+TEST_CASE("without its library the sender reports 2, sends nothing and shows an empty box") {
+    MailMan::SetBoxHook(&CountBox);
+    MailMan mail("tacmon-test-no-such-mapi.dll");
+    CHECK_FALSE(mail.IsLoaded());
+    CHECK(mail.GetLibraryPath().empty());
+    CHECK(mail.Logon() == MailMan::kNoLibrary);
+    mail.Logoff();  // harmless
+    CHECK_FALSE(mail.Send("VGA Warning", "a@x.test", "s", "b"));
+    CHECK(g_boxes == 1);
+    CHECK(g_boxText.empty());
+    MailMan::SetBoxHook(nullptr);
+}
+
+TEST_CASE("a library without the mail entry points counts as missing") {
+    MailMan mail("kernel32.dll");
+    CHECK_FALSE(mail.IsLoaded());
+    CHECK(mail.Logon() == MailMan::kNoLibrary);
+}
