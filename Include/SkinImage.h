@@ -1,0 +1,44 @@
+// Bitmap helpers of the skinned controls: loading a bitmap file, shaping a
+// window from a mask and drawing a state image.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace SkinImage {
+
+// White: outside a mask's shape, and transparent when drawing with a mask.
+const COLORREF kTransparent = RGB(255, 255, 255);
+
+// Draw modes: copy at the image's own size, stretch to the rectangle, tile.
+enum DrawMode { kCopy = 0, kStretch = 1, kTile = 2 };
+
+// A negative mode becomes kCopy, one above kStretch becomes kTile.
+int NormalizeDrawMode(int mode);
+
+// A Windows bitmap file loaded at its own size; null when the name is empty
+// or the file cannot be loaded. The caller owns the bitmap.
+HBITMAP LoadFile(const std::string& path);
+
+// Width and height of a bitmap ((0,0) for none).
+SIZE Size(HBITMAP bitmap);
+
+// The region of the pixels whose colour differs from `transparent`: per row
+// one rectangle per run of such pixels. An all-transparent bitmap gives an
+// empty region; null only when the bitmap cannot be read or no region can be
+// made. The caller owns the region.
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent = kTransparent);
+
+// Draws `image` into `rect` of `dc`:
+//   kTile: the image repeated from the rectangle's top-left corner, the last
+//          column and row cut to the rectangle (no mask);
+//   with a mask: image XOR, mask AND, image XOR over the rectangle's current
+//          content, so the content stays where the mask is white and the
+//          image shows where it is black;
+//   otherwise a copy.
+// kCopy draws at the images' own sizes, kStretch stretches them to `rect`.
+// Nothing happens without an image.
+void DrawImage(HDC dc, HBITMAP image, HBITMAP mask, const RECT& rect, int drawMode);
+
+}  // namespace SkinImage

@@ -1,0 +1,57 @@
+// Text and background settings shared by the text controls (MyButton,
+// MyStatic): colours, the font record and the font made from it, the
+// background brushes and the raised-text effect, with the drawing that uses
+// them.
+#pragma once
+
+#include "win/Handles.h"
+
+#include <windows.h>
+
+#include <string>
+
+class TextStyle {
+public:
+    explicit TextStyle(COLORREF textColor);
+    virtual ~TextStyle();
+
+    // The font record from a window's current font (or the system font).
+    void TakeFont(HWND hwnd);
+    // Remakes the font from the record.
+    void MakeFont();
+    HFONT Font() const { return m_font.IsValid() ? m_font.Get() : static_cast<HFONT>(::GetStockObject(SYSTEM_FONT)); }
+
+    // Point size on the screen: height and width of the record only.
+    void SetFontSize(int points);
+    // The face-colour brush again (after a system colour change).
+    void RemakeFaceBrush();
+    void SetBkColor(COLORREF color, COLORREF color2, bool gradient);
+
+    // Background: gradient, the set brush, or the face brush.
+    void FillBackground(HDC dc, const RECT& rect) const;
+    // Text with the raised-text shadow when on, then in `color`.
+    void DrawText(HDC dc, const std::string& text, RECT rect, UINT format, COLORREF color) const;
+    void DrawText(HDC dc, const std::string& text, const RECT& rect, UINT format) const {
+        DrawText(dc, text, rect, format, textColor);
+    }
+
+    COLORREF textColor;
+    COLORREF shadowColor = RGB(128, 128, 128);
+    COLORREF bkColor = 0;
+    COLORREF bkColor2 = 0;
+    LOGFONTA logFont{};
+    bool transparent = false;
+    bool raised = false;
+    int raisedStyle = 0;  // 0 shadow down-right, 1 up-left, 2 outline
+    bool gradient = false;
+
+private:
+    win::AutoBrush m_faceBrush;
+    win::AutoBrush m_bkBrush;
+    win::AutoFont m_font;
+};
+
+// The gradient fill: min(100, width) bands from `from` to `to`.
+void FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to);
+// DrawText with vertical centring or bottom alignment also for several lines.
+void DrawTextAligned(HDC dc, const std::string& text, RECT rect, UINT format);

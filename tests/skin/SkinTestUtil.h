@@ -1,0 +1,45 @@
+// Small helpers of the skin tests: a scratch folder and INI files written
+// from text.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace skintest {
+
+// A scratch folder of these tests (created on first use), with a trailing
+// backslash.
+inline std::string ScratchDir()
+{
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    std::string dir = std::string(temp) + "tacmon_skin_test\\";
+    ::CreateDirectoryA(dir.c_str(), nullptr);
+    return dir;
+}
+
+// Writes `lines` (separated by '\n') with CRLF line ends; returns the path.
+inline std::string WriteFile(const std::string& name, const std::string& lines)
+{
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += c;
+    }
+    const std::string path = ScratchDir() + name;
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        ::CloseHandle(h);
+    }
+    // The profile functions cache files; make them read this one anew.
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+    return path;
+}
+
+}  // namespace skintest
