@@ -270,3 +270,15 @@ TEST_CASE("login: the password is kept protected and sent only to the server") {
     CHECK(lib.Send("SMTP:a@x.test") == kFailure);
     CHECK(sink.Mails().size() == 1);
 }
+
+// Run by the fallback script from a folder without our library.
+TEST_CASE("without a mail library beside the program the system's is bound by name" * doctest::skip()) {
+    REQUIRE(::GetFileAttributesA((ProgramDirectory() + "MAPI32.DLL").c_str()) == INVALID_FILE_ATTRIBUTES);
+    MailMan mail;
+    REQUIRE(mail.IsLoaded());
+    std::string path = Lower(mail.GetLibraryPath());
+    CHECK(path.find(Lower(ProgramDirectory())) == std::string::npos);
+    CHECK(path.find("mapi32.dll") != std::string::npos);
+    MESSAGE("bound ", mail.GetLibraryPath(), ", logon result ", mail.Logon());
+    mail.Logoff();
+}
