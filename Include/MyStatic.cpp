@@ -205,6 +205,12 @@ LRESULT MyStatic::WndProc(UINT msg, WPARAM wp, LPARAM lp)
         ::BitBlt(paint, 0, 0, w, h, mem, 0, 0, SRCCOPY);
         return 0;
     }
+    case WM_PRINTCLIENT: {
+        RECT client;
+        ::GetClientRect(hwnd_, &client);
+        Paint(reinterpret_cast<HDC>(wp), client);
+        return 0;
+    }
     case WM_ENABLE: {
         LRESULT r = Default();
         m_enabled = wp != 0;

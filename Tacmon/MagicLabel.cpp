@@ -328,6 +328,9 @@ LRESULT MagicLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp)
         ::BitBlt(paint, 0, 0, w, h, mem, 0, 0, SRCCOPY);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        Compose(reinterpret_cast<HDC>(wp));
+        return 0;
     case WM_TIMER:
         if (wp == m_timerId) {
             Advance();
