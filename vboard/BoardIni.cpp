@@ -171,7 +171,7 @@ private:
             uint32_t reg;
             if (!Number::ParseHex(key.substr(1), reg) || reg > 0xFF)
                 return Fail("register key \"" + key + "\" must be R and a hex register 00..FF");
-            return Byte(key, value, d.regs[reg]);
+            return Byte("R" + Hex(reg), value, d.regs[reg]);
         }
         return Fail("unknown device key \"" + key + "\"");
     }

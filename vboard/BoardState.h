@@ -60,8 +60,8 @@ struct LogEntry {
     int32_t result;
     float a;         // diag: core MHz asked for; others: unused
     float b;         // diag: memory MHz asked for
-    uint16_t command;
-    uint16_t reserved;
+    uint16_t command;   // diag: the command; refused request: its size field
+    uint16_t reserved;  // refused transfer: 1 when the size was right (command = action)
 };
 static_assert(sizeof(LogEntry) == 32, "log entry layout");
 

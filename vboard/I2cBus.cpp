@@ -63,6 +63,8 @@ int32_t I2cBus::Transfer(State& state, uint8_t address, uint8_t reg, uint32_t ac
     e.count = uint8_t(count > 255 ? 255 : count);
     if (e.action == kLogBadRequest || count > 255 || (count > 0 && !data)) {
         e.action = kLogBadRequest;
+        e.command = uint16_t(action > 0xFFFF ? 0xFFFF : action);
+        e.reserved = 1;
         e.result = kBadRequest;
         TransferLog::Append(state, e);
         return kBadRequest;

@@ -48,7 +48,11 @@ std::string TransferLog::Format(const LogEntry& e) {
         break;
     }
     case kLogBadRequest:
-        std::snprintf(buf, sizeof buf, "bad-request size=%u", unsigned(e.command));
+        if (e.reserved)  // the size was right, the transfer fields were not
+            std::snprintf(buf, sizeof buf, "bad-request dev=%02X reg=%02X n=%u action=%u", e.device, e.reg,
+                          e.count, unsigned(e.command));
+        else
+            std::snprintf(buf, sizeof buf, "bad-request size=%u", unsigned(e.command));
         line += buf;
         break;
     case kLogDiag:

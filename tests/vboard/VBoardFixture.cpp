@@ -1,0 +1,191 @@
+#include "VBoardFixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace vbtest {
+
+namespace {
+
+template <typename Fn>
+Fn Resolve(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+// Reads a pipe to its end.
+std::string Drain(HANDLE pipe) {
+    std::string text;
+    char buf[4096];
+    DWORD n;
+    while (::ReadFile(pipe, buf, sizeof buf, &n, nullptr) && n > 0) text.append(buf, n);
+    return text;
+}
+
+struct PipeReader {
+    HANDLE pipe;
+    std::string text;
+    static DWORD WINAPI Run(void* self) {
+        PipeReader* r = static_cast<PipeReader*>(self);
+        r->text = Drain(r->pipe);
+        return 0;
+    }
+};
+
+std::string StripCr(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != '\r') r += c;
+    return r;
+}
+
+int g_counter = 0;
+
+}  // namespace
+
+std::string TestFolder() {
+    char buf[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+    std::string path(buf, n);
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+std::string ReadFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    std::string data;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    std::fclose(f);
+    return data;
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+BoardFixture::BoardFixture() {
+    char tmp[MAX_PATH];
+    GetTempPathA(sizeof tmp, tmp);
+    char name[64];
+    std::snprintf(name, sizeof name, "vboard-test-%lu-%d.dat", static_cast<unsigned long>(GetCurrentProcessId()),
+                  ++g_counter);
+    statePath = std::string(tmp) + name;
+    DeleteFileA(statePath.c_str());
+    SetEnvironmentVariableA("VBOARD_STATE", statePath.c_str());
+    SetEnvironmentVariableA("VBOARD_INI", nullptr);
+    Load();
+}
+
+BoardFixture::~BoardFixture() {
+    Unload();
+    DeleteFileA(statePath.c_str());
+}
+
+void BoardFixture::Load() {
+    pdl = LoadLibraryA("atipdlxx.dll");
+    clk = LoadLibraryA("ATISTCLK.DLL");
+    i2c = Resolve<atilib::WriteAndReadI2CFn>(pdl, "ATIDL_WriteAndReadI2C");
+    clockInfo = Resolve<atilib::GetClockInfoFn>(pdl, "ATIDL_GetClockInfo");
+    getCaps = Resolve<atilib::GetCapabilitiesFn>(pdl, "GetCapabilities");
+    getConfig = Resolve<atilib::GetConfigurationFn>(pdl, "GetConfiguration");
+    enumDisplays = Resolve<atilib::EnumDisplaysFn>(pdl, "EnumDisplays");
+    setConfig = Resolve<atilib::SetConfigurationFn>(pdl, "SetConfiguration");
+    diag = Resolve<atilib::AtiDiagFn>(clk, "ATI_Diag");
+}
+
+void BoardFixture::Unload() {
+    if (pdl) FreeLibrary(pdl);
+    if (clk) FreeLibrary(clk);
+    pdl = clk = nullptr;
+}
+
+void BoardFixture::Reload() {
+    Unload();
+    Load();
+}
+
+int32_t BoardFixture::Transfer(atilib::I2cRequest& request) { return i2c(0, &request); }
+
+int32_t BoardFixture::Read(uint8_t dev, uint8_t reg, uint8_t& value) {
+    atilib::I2cRequest r = {sizeof(atilib::I2cRequest), 1, dev, reg, atilib::kRead, 100, 1, &value};
+    return Transfer(r);
+}
+
+int32_t BoardFixture::Write(uint8_t dev, uint8_t reg, uint8_t value) {
+    atilib::I2cRequest r = {sizeof(atilib::I2cRequest), 1, dev, reg, atilib::kWrite, 100, 1, &value};
+    return Transfer(r);
+}
+
+uint16_t BoardFixture::Diag(uint16_t command, float core, float mem, atilib::DiagResult& result) {
+    atilib::DiagRequest req;
+    req.memMhz = mem;
+    req.coreMhz = core;
+    req.command = command;
+    req.linked = 0;
+    std::memset(&result, 0, sizeof result);
+    return diag(0, &req, &result);
+}
+
+CtlResult BoardFixture::Ctl(const std::string& args) {
+    CtlResult result;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&outRead, &outWrite, &sa, 0)) return result;
+    if (!CreatePipe(&errRead, &errWrite, &sa, 0)) {
+        CloseHandle(outRead);
+        CloseHandle(outWrite);
+        return result;
+    }
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si;
+    std::memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = outWrite;
+    si.hStdError = errWrite;
+    PROCESS_INFORMATION pi;
+    std::string exe = TestFolder() + "vboardctl.exe";
+    std::string cmd = "\"" + exe + "\" " + args;
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back('\0');
+    BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        PipeReader errReader = {errRead, ""};
+        HANDLE t = CreateThread(nullptr, 0, &PipeReader::Run, &errReader, 0, nullptr);
+        result.out = StripCr(Drain(outRead));
+        if (t) {
+            WaitForSingleObject(t, INFINITE);
+            CloseHandle(t);
+        }
+        result.err = StripCr(errReader.text);
+        WaitForSingleObject(pi.hProcess, 60000);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        result.exitCode = int(code);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return result;
+}
+
+std::vector<std::string> BoardFixture::LogLines() {
+    std::vector<std::string> lines;
+    std::stringstream ss(Ctl("log").out);
+    std::string l;
+    while (std::getline(ss, l))
+        if (!l.empty()) lines.push_back(l);
+    return lines;
+}
+
+}  // namespace vbtest
