@@ -16,6 +16,17 @@
 #   --init             only prepare the prefix (and its display), then exit
 #   --kill             stop the prefix's wineserver and its Xvfb, then exit
 #   --print-env        print the environment a caller needs to run wine itself
+#   --board [VEN:DEV:SUBVEN:SUBSYS|none]
+#                      install a virtual display board in the prefix (default
+#                      1002:4E48:1E2D:0002, four hex digits each; none: remove
+#                      every display device, the board's and Wine's): its PCI device
+#                      (enumerated first, in place of Wine's own adapter), the
+#                      display driver's hardware information and the Windows 9x
+#                      Config Manager entries. Wine rebuilds its display devices
+#                      whenever its server starts, so the board lasts as long as
+#                      the prefix's wineserver: --board implies --keep, and the
+#                      caller ends with --kill. Run again with another board to
+#                      replace the board in a running server.
 #
 # The prefix gets the settings the tests rely on: no window-manager control of
 # Wine's windows (a close would otherwise hang for 2 s), no crash dialog, no
@@ -29,7 +40,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 
 arch=""; prefix="$root/build/wine/default"; template=""; winver="xp"; fresh=0; force_xvfb=0
-timeout=0; keep=0; mode=run; print_env=0
+timeout=0; keep=0; mode=run; print_env=0; board=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --arch) arch="$2"; shift 2;;
@@ -43,6 +54,10 @@ while [ $# -gt 0 ]; do
     --init) mode=init; shift;;
     --kill) mode=kill; shift;;
     --print-env) print_env=1; mode=init; shift;;
+    --board)
+      if [[ "${2:-}" =~ ^([0-9A-Fa-f]{4}(:[0-9A-Fa-f]{4}){3}|none)$ ]]; then board="$2"; shift 2
+      else board="1002:4E48:1E2D:0002"; shift; fi
+      keep=1;;
     --) shift; break;;
     -*) echo "winerun: unknown option $1" >&2; exit 2;;
     *) break;;
@@ -141,8 +156,80 @@ prepare_prefix() {
 
 winepath_w() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
 
+# Hex bytes of a text, for .reg hex values: ANSI (multi-string) or UTF-16LE.
+reg_ansi_hex() { local s=$1 i; for ((i = 0; i < ${#s}; i++)); do printf '%02x,' "'${s:i:1}"; done; }
+reg_utf16_hex() { local s=$1 i; for ((i = 0; i < ${#s}; i++)); do printf '%02x,00,' "'${s:i:1}"; done; }
+reg_key() { printf '\n[%s]\n' "$1"; }
+reg_str() { printf '"%s"="%s"\n' "$1" "${2//\\/\\\\}"; }
+
+# The board's registry: device enumeration key (NT family), its driver's
+# hardware information (under the XP video key and the service's Device0 key),
+# and the Windows 9x Config Manager entries with their Enum keys. The first
+# two 9x entries are a system device and a display device behind a bus key,
+# which a search for the display device must pass over.
+install_board() {
+  local ven dev subven subsys
+  IFS=: read -r ven dev subven subsys <<<"${board^^}"
+  local hid="PCI\\VEN_${ven}&DEV_${dev}&SUBSYS_${subsys}${subven}&REV_00"
+  local inst='4&1&0&0008' key9x="000800" service=vbdisp
+  local videoid="{B0A4D5C6-0000-4E48-8002-1E2D0000${subsys}}"
+  local enumnt='HKEY_LOCAL_MACHINE\System\CurrentControlSet\Enum'
+  local class_guid='{4d36e968-e325-11ce-bfc1-08002be10318}'
+  local desc='Orvo VGA Virtual Board'
+  local old; old=$(cat "$prefix/.winerun-board" 2>/dev/null)
+  local reg="$TMPDIR/winerun-board-$$.reg"
+  driver_values() {
+    printf '"HardwareInformation.ChipType"=hex:%s00,00\n' "$(reg_utf16_hex "RADEON Virtual $dev")"
+    printf '"HardwareInformation.MemorySize"=hex:00,00,00,08\n'
+    printf '"HardwareInformation.BiosString"=hex:%s00,00\n' "$(reg_utf16_hex 'Version VB-1.02')"
+  }
+  {
+    printf 'REGEDIT4\n'
+    reg_key "-$enumnt\\PCI\\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00"
+    if [ -n "$old" ]; then reg_key "-$enumnt\\$old"; reg_key "-HKEY_LOCAL_MACHINE\\Enum\\$old"; fi
+    reg_key '-HKEY_DYN_DATA\Config Manager\Enum'
+    if [ "$board" != none ]; then
+      reg_key "$enumnt\\$hid\\$inst"
+      printf '"HardwareID"=hex(7):%s00,00\n' "$(reg_ansi_hex "$hid")"
+      reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
+      reg_str Driver "$class_guid\\0001"; reg_str HWRevision 000; reg_str Mfg Orvo; reg_str Service "$service"
+      reg_key "$enumnt\\$hid\\$inst\\Device Parameters"
+      reg_str VideoID "$videoid"
+      reg_key "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Video\\$videoid\\0000"
+      driver_values
+      reg_key "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\$service\\Device0"
+      driver_values
+
+      reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000000'
+      reg_str HardWareKey 'ROOT\*PNP0A03\0000'
+      reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000001'
+      reg_str HardWareKey 'PCI\VEN_1002&DEV_5961&SUBSYS_00000000&REV_00\BUS_01&DEV_00&FUNC_00'
+      reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000002'
+      reg_str HardWareKey "$hid\\$key9x"
+      reg_key 'HKEY_LOCAL_MACHINE\Enum\ROOT\*PNP0A03\0000'
+      reg_str Class System
+      reg_key 'HKEY_LOCAL_MACHINE\Enum\PCI\VEN_1002&DEV_5961&SUBSYS_00000000&REV_00\BUS_01&DEV_00&FUNC_00'
+      reg_str Class DISPLAY
+      reg_key "HKEY_LOCAL_MACHINE\\Enum\\$hid\\$key9x"
+      reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
+      reg_str Driver 'DISPLAY\0000'; reg_str HWRevision 000; reg_str Mfg Orvo
+    fi
+  } > "$reg"
+  local w64; w64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+  wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
+  # The first process of a new server session rebuilds Wine's display devices;
+  # let that happen before the board replaces them.
+  "$w64" cmd /c exit >/dev/null 2>&1 </dev/null
+  "$w64" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1 </dev/null
+  local rc=$?
+  rm -f "$reg"
+  [ $rc -eq 0 ] || { echo "winerun: could not install the board" >&2; exit 1; }
+  if [ "$board" = none ]; then rm -f "$prefix/.winerun-board"; else echo "$hid" > "$prefix/.winerun-board"; fi
+}
+
 ensure_display || exit 1
 prepare_prefix
+[ -n "$board" ] && install_board
 
 if [ $print_env -eq 1 ]; then
   for v in WINEPREFIX WINEDEBUG WINEDLLOVERRIDES HOME TMPDIR XDG_RUNTIME_DIR DISPLAY; do
