@@ -52,8 +52,17 @@ public:
     WORD GetMode() const { return m_mode; }
     std::string GetLastMessage() const { return m_lastMessage; }
 
-    // Formats one line (printf-like, plus D for the date and T for the time)
-    // and sends it to the outputs selected by the mode.
+    // Formats one line and sends it to the outputs selected by the mode.
+    // A "%" runs to the first conversion character within the next 127
+    // characters: %% gives "%"; c (low byte of an int); d i o u x X (int);
+    // e E f F g G (double); s S (the string itself, flags and width ignored,
+    // null prints "(null)"); p (a pointer); D the date "yyyy/mm/dd" and T the
+    // time "hh:mm:ss", both taken once per line. Only flags, width and
+    // precision of a specifier are applied (length modifiers and "*" are
+    // dropped, width and precision capped to the line). "%n" takes its
+    // argument like p and writes nothing, nowhere. A "%" with no conversion
+    // character in reach is copied as it stands. The line holds at most
+    // kLineSize - 1 bytes; the rest is cut off. No line break is added.
     void Log(const char* format, ...);
     void LogV(const char* format, va_list args);
 
