@@ -4,6 +4,7 @@
 //   wininfo show TITLE      prints count, iconic, visible and the rectangle of
 //                           the first window titled TITLE; exit 1 if none
 //   wininfo minimize TITLE  minimises it and waits until it is iconic
+//   wininfo close TITLE     asks it to close and waits until it is gone
 //   wininfo hold NAME SEC   holds mutex NAME and a window that never answers
 //                           messages, for SEC seconds
 #include <windows.h>
@@ -61,6 +62,17 @@ int Minimize(const char* title) {
     return 2;
 }
 
+int Close(const char* title) {
+    std::vector<HWND> found = Find(title);
+    if (found.empty()) return 1;
+    ::PostMessageA(found[0], WM_CLOSE, 0, 0);
+    for (int i = 0; i < 100; ++i) {
+        if (!::IsWindow(found[0])) return 0;
+        ::Sleep(100);
+    }
+    return 2;
+}
+
 LRESULT CALLBACK Plain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcA(hwnd, msg, wp, lp); }
 
 int Hold(const char* name, int seconds) {
@@ -86,7 +98,8 @@ int Hold(const char* name, int seconds) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "show") == 0) return Show(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "minimize") == 0) return Minimize(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0) return Close(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: wininfo show|minimize TITLE | hold NAME SECONDS\n");
+    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS\n");
     return 2;
 }
