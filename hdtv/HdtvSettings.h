@@ -1,0 +1,28 @@
+// The saved choice of the HDTV program: "HDTV.cfg" beside the program, holding
+// exactly one byte, the port flags, in binary.
+#pragma once
+
+#include <string>
+
+#include "HdtvFlags.h"
+
+class HdtvSettings {
+public:
+    static constexpr const char* kFileName = "HDTV.cfg";
+
+    // The file in the program's folder.
+    HdtvSettings();
+    // The file in another folder (ending in a backslash).
+    explicit HdtvSettings(const std::string& folder);
+
+    // False when the file cannot be opened or holds no byte; flags is then
+    // unchanged.
+    bool LoadSettings(HdtvFlags& flags) const;
+    // Creates or truncates the file and writes the one byte.
+    bool SaveSettings(HdtvFlags flags) const;
+
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};

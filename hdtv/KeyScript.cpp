@@ -1,0 +1,256 @@
+#include "KeyScript.h"
+
+#include <cstring>
+
+#include "KeyNames.h"
+#include "OS.h"
+
+namespace {
+
+const BYTE kModifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN};
+const BYTE kNumLockScan = 0x45;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Whether text starts with keyword, compared without regard to case.
+bool StartsWith(const std::string& text, const char* keyword) {
+    size_t n = std::strlen(keyword);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (Upper(text[i]) != keyword[i]) return false;
+    return true;
+}
+
+// A whole decimal number that fits in 32 bits.
+bool ParseNumber(const std::string& text, unsigned& value) {
+    if (text.empty() || text.size() > 10) return false;
+    unsigned long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + unsigned(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return false;
+    value = unsigned(v);
+    return true;
+}
+
+// The key and shift state that type c on the current layout; false when the
+// layout has no key for it.
+bool CharToKey(char c, unsigned& keycode) {
+    SHORT k = VkKeyScanA(c);
+    if (k == -1) return false;
+    keycode = unsigned(USHORT(k));
+    return true;
+}
+
+struct TitleSearch {
+    const std::string* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindContaining(HWND window, LPARAM param) {
+    TitleSearch* search = reinterpret_cast<TitleSearch*>(param);
+    char text[260];
+    int n = GetWindowTextA(window, text, sizeof text);
+    if (n > 0 && std::string(text, size_t(n)).find(*search->title) != std::string::npos) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+KeyScript::KeyScript() = default;
+
+void KeyScript::SendKeyEvent(BYTE key, BYTE scan, DWORD flags) { keybd_event(key, scan, flags, 0); }
+
+void KeyScript::Wait(unsigned milliseconds) { Sleep(milliseconds); }
+
+void KeyScript::Sound(unsigned frequency, unsigned milliseconds) { Beep(frequency, milliseconds); }
+
+bool KeyScript::IsNtFamily() const { return OS().IsNt(); }
+
+void KeyScript::PumpKeyboardMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void KeyScript::Event(BYTE key, DWORD flags) {
+    if (KeyNames::IsExtended(key)) flags |= KEYEVENTF_EXTENDEDKEY;
+    SendKeyEvent(key, BYTE(MapVirtualKeyA(key, 0)), flags);
+    if (pumpMessages) PumpKeyboardMessages();
+}
+
+void KeyScript::Down(BYTE key) { Event(key, 0); }
+
+void KeyScript::Up(BYTE key) { Event(key, KEYEVENTF_KEYUP); }
+
+void KeyScript::Press(BYTE key, unsigned count, bool release, bool delayed) {
+    for (unsigned i = 0; i < count; ++i) {
+        if (delayed) {
+            unsigned wait = nextDelay ? nextDelay : defaultDelay;
+            nextDelay = 0;
+            if (wait) Wait(wait);
+        }
+        if (key == VK_NUMLOCK) {
+            // Num Lock toggles only with its own scan code; Windows 9x
+            // cannot set it this way at all.
+            if (!IsNtFamily()) continue;
+            SendKeyEvent(key, kNumLockScan, KEYEVENTF_EXTENDEDKEY);
+            SendKeyEvent(key, kNumLockScan, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+            if (pumpMessages) PumpKeyboardMessages();
+            continue;
+        }
+        Down(key);
+        if (release) Up(key);
+    }
+}
+
+void KeyScript::Type(unsigned keycode, unsigned count) {
+    BYTE key = BYTE(keycode & 0xFF);
+    if (key == 0) return;
+    const unsigned shiftBits[] = {1, 2, 4};  // shift, control, alt
+    bool pressed[3] = {};
+    for (int m = 0; m < 3; ++m) {
+        // A modifier the script already holds stays as it is.
+        if ((keycode >> 8) & shiftBits[m] && !held[m]) {
+            Down(kModifierKeys[m]);
+            pressed[m] = true;
+        }
+    }
+    Press(key, count, true, true);
+    for (int m = 2; m >= 0; --m)
+        if (pressed[m]) Up(kModifierKeys[m]);
+}
+
+void KeyScript::TypeChar(char c) {
+    unsigned keycode;
+    if (!CharToKey(c, keycode)) return;
+    Type(keycode, 1);
+    ReleaseHeld();
+}
+
+void KeyScript::Hold(Modifier modifier) {
+    if (held[modifier]) return;
+    Down(kModifierKeys[modifier]);
+    held[modifier] = true;
+}
+
+void KeyScript::ReleaseHeld() {
+    if (groupOpen) return;
+    for (int m = 0; m < kModifierCount; ++m) {
+        if (held[m]) Up(kModifierKeys[m]);
+        held[m] = false;
+    }
+}
+
+void KeyScript::RunCommand(const std::string& text) {
+    unsigned n;
+    if (StartsWith(text, "VKEY ")) {
+        if (ParseNumber(text.substr(5), n)) {
+            Type(n & 0xFFFF, 1);
+            ReleaseHeld();
+        }
+        return;
+    }
+    if (StartsWith(text, "BEEP ")) {
+        std::string rest = text.substr(5);
+        size_t space = rest.find(' ');
+        unsigned frequency, duration;
+        if (space != std::string::npos && ParseNumber(rest.substr(0, space), frequency) &&
+            ParseNumber(rest.substr(space + 1), duration))
+            Sound(frequency, duration);
+        return;
+    }
+    if (StartsWith(text, "APPACTIVATE ")) {
+        ActivateWindow(text.substr(12));
+        return;
+    }
+    if (StartsWith(text, "DELAY=")) {
+        if (ParseNumber(text.substr(6), n)) defaultDelay = n;
+        return;
+    }
+    if (StartsWith(text, "DELAY ")) {
+        if (ParseNumber(text.substr(6), n)) nextDelay = n;
+        return;
+    }
+    // A key name, with a repeat count after a space.
+    size_t space = text.find(' ');
+    unsigned count = 1;
+    if (space != std::string::npos && !ParseNumber(text.substr(space + 1), count)) return;
+    const KeyName* key = KeyNames::Find(text.substr(0, space));
+    if (!key) return;
+    unsigned keycode = key->code;
+    if (key->character && !CharToKey(char(key->code), keycode)) return;
+    Type(keycode, count);
+    ReleaseHeld();
+}
+
+bool KeyScript::Play(const std::string& script, bool pump) {
+    pumpMessages = pump;
+    size_t i = 0;
+    const size_t n = script.size();
+    while (i < n) {
+        char c = script[i++];
+        switch (c) {
+        case '+': Hold(kShift); break;
+        case '^': Hold(kControl); break;
+        case '%': Hold(kAlt); break;
+        case '@': Hold(kWindows); break;
+        case '(': groupOpen = true; break;
+        case ')':
+            groupOpen = false;
+            ReleaseHeld();
+            break;
+        case '~':
+            Press(VK_RETURN, 1, true, false);
+            ReleaseHeld();
+            break;
+        case '{': {
+            size_t close = script.find('}', i);
+            size_t end = close == std::string::npos ? n : close;
+            if (end - i > kMaxCommand) {
+                // Never leave a modifier pressed behind.
+                groupOpen = false;
+                ReleaseHeld();
+                return false;
+            }
+            RunCommand(script.substr(i, end - i));
+            i = close == std::string::npos ? n : close + 1;
+            break;
+        }
+        default: TypeChar(c); break;
+        }
+    }
+    groupOpen = false;
+    ReleaseHeld();
+    return true;
+}
+
+HWND KeyScript::FindTitled(const std::string& title) {
+    if (title.empty()) return nullptr;
+    HWND exact = FindWindowA(nullptr, title.c_str());
+    if (exact) return exact;
+    TitleSearch search = {&title, nullptr};
+    EnumWindows(&FindContaining, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool KeyScript::ActivateWindow(const std::string& title) {
+    HWND window = FindTitled(title);
+    if (!window) return false;
+    Activate(window);
+    return true;
+}
+
+void KeyScript::Activate(HWND window) {
+    SendMessageA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window));
+    SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+}

@@ -1,0 +1,78 @@
+// Plays a short keystroke script into whatever window has the keyboard focus,
+// through the system's keyboard-event injection, as if the user typed it.
+//
+// Script grammar:
+//   + ^ % @     hold shift, control, alt or the windows key until the next key
+//               has been typed (or, inside a group, until the group closes)
+//   ( )         a group: held modifiers apply to every key inside it
+//   ~           Enter
+//   {NAME}      a named key (ENTER, LEFT, F12, ...); {NAME n} presses it n times
+//   {VKEY n}    key code n (low byte) with the shift state in the high byte
+//               (1 shift, 2 control, 4 alt)
+//   {BEEP f d}  a tone of f Hz for d ms
+//   {APPACTIVATE title}   brings a top-level window to the foreground
+//   {DELAY=n}   wait n ms before every following key
+//   {DELAY n}   wait n ms before the next key only
+//   any other character: the key that types it on the current layout
+// A brace command runs to the next closing brace and holds at most 299
+// characters.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+class KeyScript {
+public:
+    static constexpr size_t kMaxCommand = 299;
+
+    KeyScript();
+    virtual ~KeyScript() = default;
+
+    // Plays the script. With pumpMessages the calling thread's pending
+    // keyboard messages are dispatched after every key event. False only when
+    // a brace command is longer than kMaxCommand; the player then stops there
+    // and releases the modifiers it holds.
+    bool Play(const std::string& script, bool pumpMessages);
+
+    // Brings the top-level window with exactly this title, else the first one
+    // whose title contains it (case-sensitive), to the foreground. False when
+    // there is none or the title is empty.
+    bool ActivateWindow(const std::string& title);
+    // The activation steps on a known window: hot-key and restore system
+    // commands, show, foreground, keyboard focus.
+    static void Activate(HWND window);
+    // The window ActivateWindow would pick, or null.
+    static HWND FindTitled(const std::string& title);
+
+    unsigned DefaultDelay() const { return defaultDelay; }
+    unsigned NextDelay() const { return nextDelay; }
+
+protected:
+    // The edges to the system; tests replace them to observe the player.
+    virtual void SendKeyEvent(BYTE key, BYTE scan, DWORD flags);
+    virtual void Wait(unsigned milliseconds);
+    virtual void Sound(unsigned frequency, unsigned milliseconds);
+    virtual bool IsNtFamily() const;
+
+private:
+    enum Modifier { kShift, kControl, kAlt, kWindows, kModifierCount };
+
+    void Down(BYTE key);
+    void Up(BYTE key);
+    void Event(BYTE key, DWORD flags);
+    void Press(BYTE key, unsigned count, bool release, bool delayed);
+    void Type(unsigned keycode, unsigned count);
+    void TypeChar(char c);
+    void Hold(Modifier modifier);
+    void ReleaseHeld();
+    void RunCommand(const std::string& text);
+    void PumpKeyboardMessages();
+
+    bool pumpMessages = false;
+    bool groupOpen = false;
+    bool held[kModifierCount] = {};
+    unsigned defaultDelay = 0;
+    unsigned nextDelay = 0;
+};
