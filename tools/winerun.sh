@@ -82,7 +82,7 @@ esac
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d;mapi32=n,b}"
 export HOME="$prefix.home"
 export TMPDIR="$prefix.tmp"
 export XDG_RUNTIME_DIR="$prefix.tmp"
@@ -135,12 +135,18 @@ winver_value() {
 }
 
 prepare_prefix() {
-  [ $fresh -eq 1 ] && { wineserver -k 2>/dev/null; stop_xvfb; rm -rf "$prefix"; }
+  # The display started above is recorded inside the prefix: keep the record
+  # across the wipes below, or --kill could not stop that Xvfb.
+  local xvfb_rec; xvfb_rec=$(cat "$xvfb_file" 2>/dev/null)
+  [ $fresh -eq 1 ] && { wineserver -k 2>/dev/null; rm -rf "$prefix"; }
   if [ ! -f "$prefix/.winerun-ready" ] && [ -n "$template" ] && [ -f "$template/.winerun-ready" ]; then
     rm -rf "$prefix"; cp -a "$template" "$prefix"; rm -f "$prefix/.winerun-xvfb"
   fi
   if [ ! -f "$prefix/.winerun-ready" ]; then
     rm -rf "$prefix"; mkdir -p "$prefix"
+  fi
+  [ -n "$xvfb_rec" ] && [ ! -f "$xvfb_file" ] && echo "$xvfb_rec" > "$xvfb_file"
+  if [ ! -f "$prefix/.winerun-ready" ]; then
     "$(command -v wine64 || echo /usr/lib/wine/wine64)" wineboot --init >/dev/null 2>&1
     touch "$prefix/.winerun-ready"
   fi
@@ -185,7 +191,8 @@ install_board() {
   }
   {
     printf 'REGEDIT4\n'
-    reg_key "-$enumnt\\PCI\\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00"
+    reg_key "$enumnt\\PCI\\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00\\00000000"
+    printf '"HardwareID"=-\n'
     if [ -n "$old" ]; then reg_key "-$enumnt\\$old"; reg_key "-HKEY_LOCAL_MACHINE\\Enum\\$old"; fi
     reg_key '-HKEY_DYN_DATA\Config Manager\Enum'
     if [ "$board" != none ]; then
@@ -239,27 +246,33 @@ if [ $print_env -eq 1 ]; then
   exit 0
 fi
 if [ "$mode" = init ]; then
-  [ $keep -eq 1 ] && wineserver -p
+  if [ $keep -eq 1 ]; then
+    wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
+    # Start the prefix's services (services.exe, plugplay, ...) now: started by
+    # the first program they would keep that program's output open (ctest
+    # then waits for them until its timeout).
+    "$(command -v wine64 || echo /usr/lib/wine/wine64)" cmd /c exit >/dev/null 2>&1 </dev/null
+  fi
   exit 0
 fi
 
 [ $# -gt 0 ] || { echo "winerun: no program given" >&2; exit 2; }
 prog="$1"; shift
-[ $keep -eq 1 ] && wineserver -p
+[ $keep -eq 1 ] && wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
+
+# The first program of a Wine session starts the session's services
+# (services.exe, winedevice.exe, explorer.exe ...), which would inherit this
+# program's output and keep it open after the program ends (a caller reading
+# that output, like ctest, then waits for them). Start the session detached.
+if ! compgen -G "$TMPDIR/wine-*/server-*/socket" >/dev/null; then
+  "$(command -v wine64 || echo /usr/lib/wine/wine64)" cmd /c exit </dev/null >/dev/null 2>&1
+fi
 
 # Run from the program's folder, as a shortcut would.
 progdir=$(cd "$(dirname "$prog")" && pwd)
 cd "$progdir" || exit 2
-"$loader" "$progdir/$(basename "$prog")" "$@" &
-pid=$!
-rc=0
 if [ "$timeout" != 0 ]; then
-  ( sleep "$timeout"; kill -TERM $pid 2>/dev/null ) &
-  watchdog=$!
-  wait $pid; rc=$?
-  if kill -0 $watchdog 2>/dev/null; then kill $watchdog 2>/dev/null; wait $watchdog 2>/dev/null
-  else rc=124; fi
+  timeout -k 10 "$timeout" "$loader" "$progdir/$(basename "$prog")" "$@"
 else
-  wait $pid; rc=$?
+  "$loader" "$progdir/$(basename "$prog")" "$@"
 fi
-exit $rc
