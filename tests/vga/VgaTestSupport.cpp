@@ -1,0 +1,282 @@
+#include "VgaTestSupport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "BoardControl.h"
+#include "BoardStore.h"
+#include "Include/OS.h"
+#include "VMItem.h"
+
+namespace vgatest {
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string full = path + "\\" + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+void CopyTree(const std::string& from, const std::string& to) {
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CopyTree(from + "\\" + name, to + "\\" + name);
+        } else {
+            CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+}  // namespace
+
+std::string TestBin() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    std::string s = path;
+    return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+std::string FreshFolder(const std::string& name) {
+    const std::string work = TestBin() + "vga-work";
+    CreateDirectoryA(work.c_str(), nullptr);
+    const std::string folder = work + "\\" + name;
+    RemoveTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\";
+}
+
+WorkTree::WorkTree(const std::string& name) : folder_(FreshFolder(name)) {
+    CopyTree(TestBin() + "config", folder_ + "config");
+}
+
+std::string WorkTree::Card(const char* file) const { return folder_ + "config\\0002\\" + file; }
+std::string WorkTree::Config(const char* file) const { return folder_ + "config\\" + file; }
+
+void WorkTree::SetKey(const std::string& path, const char* section, const char* key,
+                      const std::string& value) const {
+    WritePrivateProfileStringA(section, key, value.c_str(), path.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+}
+
+void WorkTree::SetKey(const std::string& path, const char* section, const char* key, int value) const {
+    SetKey(path, section, key, std::to_string(value));
+}
+
+void WorkTree::RemoveKey(const std::string& path, const char* section, const char* key) const {
+    WritePrivateProfileStringA(section, key, nullptr, path.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool Exists(const std::string& path) { return VMItem::FileExists(path); }
+
+std::string Key(const std::string& path, const char* section, const char* key) {
+    char text[512] = "";
+    GetPrivateProfileStringA(section, key, "<none>", text, sizeof(text), path.c_str());
+    return text;
+}
+
+Board::Board(const std::string& name) {
+    state_ = FreshFolder("board-" + name) + "board.dat";
+    SetEnvironmentVariableA("VBOARD_STATE", state_.c_str());
+    Ctl("reset");
+    Freeze(true);
+    Ctl("log clear");
+}
+
+bool Board::Ctl(const std::string& args, std::string* out) {
+    // The same commands as vboardctl, run in this process on the test's
+    // state file.
+    SetEnvironmentVariableA("VBOARD_STATE", state_.c_str());
+    std::vector<std::string> words;
+    std::istringstream in(args);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::string text, err;
+    int code = vboard::BoardControl::kUnavailable;
+    {
+        vboard::BoardStore store;
+        vboard::BoardLock lock(store);
+        if (lock.state()) code = vboard::BoardControl::Run(*lock.state(), words, text, err);
+        else err = store.Error();
+    }
+    if (out) *out = text;
+    if (code != vboard::BoardControl::kOk) {
+        std::fprintf(stderr, "vboardctl %s failed (%d): %s\n", args.c_str(), code, err.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+std::string Hex(uint8_t v) {
+    char text[8];
+    std::snprintf(text, sizeof(text), "%02X", v);
+    return text;
+}
+}  // namespace
+
+void Board::Set(uint8_t reg, uint8_t value) {
+    Ctl("set " + Hex(kChip) + " " + Hex(reg) + " " + std::to_string(value));
+}
+
+uint8_t Board::Get(uint8_t reg) {
+    std::string out;
+    if (!Ctl("get " + Hex(kChip) + " " + Hex(reg), &out)) return 0;
+    unsigned hex = 0, dec = 0;
+    if (std::sscanf(out.c_str(), "0x%x %u", &hex, &dec) != 2) return 0;
+    return static_cast<uint8_t>(dec);
+}
+
+void Board::Nack(uint8_t reg, bool on) {
+    Ctl("nack " + Hex(kChip) + " " + Hex(reg) + (on ? " on" : " off"));
+}
+
+void Board::NackAll(bool on) { Ctl("nack " + Hex(kChip) + (on ? " on" : " off")); }
+
+void Board::Freeze(bool on) { Ctl(on ? "freeze on" : "freeze off"); }
+
+std::vector<uint8_t> Board::Dump() {
+    std::vector<uint8_t> regs(256, 0);
+    std::string out;
+    if (!Ctl("dump " + Hex(kChip), &out)) return regs;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);  // column header
+    while (std::getline(lines, line)) {
+        unsigned row = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%x:%n", &row, &used) != 1) continue;
+        const char* p = line.c_str() + used;
+        for (int c = 0; c < 16; ++c) {
+            unsigned v = 0;
+            int n = 0;
+            if (std::sscanf(p, "%x%n", &v, &n) != 1) break;
+            p += n;
+            if (row + c < 256) regs[row + c] = static_cast<uint8_t>(v);
+        }
+    }
+    return regs;
+}
+
+namespace {
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+}  // namespace
+
+void RecordingPort::PassSpeed() {
+    // The items hand their bus speed to this port; the inner port needs it.
+    if (IsReady() && (!inner_.IsReady() || inner_.GetSpeed() != GetSpeed())) inner_.SetSpeed(GetSpeed());
+}
+
+bool RecordingPort::Read(uint8_t address, uint8_t reg, uint8_t count, uint8_t* buffer) {
+    PassSpeed();
+    const double start = Seconds();
+    const bool ok = inner_.Read(address, reg, count, buffer);
+    innerSeconds += Seconds() - start;
+    log.push_back({false, reg, ok && count > 0 ? buffer[0] : uint8_t(0)});
+    return ok;
+}
+
+bool RecordingPort::Write(uint8_t address, uint8_t reg, uint8_t count, const uint8_t* buffer) {
+    PassSpeed();
+    const double start = Seconds();
+    const bool ok = inner_.Write(address, reg, count, buffer);
+    innerSeconds += Seconds() - start;
+    log.push_back({true, reg, count > 0 ? buffer[0] : uint8_t(0)});
+    return ok;
+}
+
+int RecordingPort::Reads() const {
+    int n = 0;
+    for (const Transfer& t : log) n += t.write ? 0 : 1;
+    return n;
+}
+
+int RecordingPort::Writes() const {
+    int n = 0;
+    for (const Transfer& t : log) n += t.write ? 1 : 0;
+    return n;
+}
+
+std::vector<uint8_t> RecordingPort::WritesTo(uint8_t reg) const {
+    std::vector<uint8_t> values;
+    for (const Transfer& t : log) {
+        if (t.write && t.reg == reg) values.push_back(t.value);
+    }
+    return values;
+}
+
+int PowerOffGuard::calls = 0;
+namespace {
+PowerOffGuard::Observer g_observer = nullptr;
+bool Hook(UINT, bool) {
+    ++PowerOffGuard::calls;
+    if (g_observer) g_observer();
+    return true;
+}
+}  // namespace
+
+PowerOffGuard::PowerOffGuard(Observer observer) {
+    calls = 0;
+    g_observer = observer;
+    OS::SetShutdownHook(Hook);
+}
+
+PowerOffGuard::~PowerOffGuard() {
+    OS::SetShutdownHook(nullptr);
+    g_observer = nullptr;
+}
+
+int64_t FakeClock::now = 1000;
+namespace {
+int64_t FakeNow() { return FakeClock::now; }
+}  // namespace
+
+FakeClock::FakeClock() {
+    now = 1000;
+    VMItem::SetCounterSource(FakeNow, 1000);
+}
+
+FakeClock::~FakeClock() { VMItem::SetCounterSource(nullptr, 0); }
+
+void FakeClock::Advance(double seconds) { now += static_cast<int64_t>(seconds * 1000.0); }
+
+}  // namespace vgatest
