@@ -1,5 +1,6 @@
-// Clock device of ATI-based boards: the clock diagnostic library
-// ATISTCLK.DLL (ATI_Diag) and a binding of its own of atipdlxx.dll.
+// Clock device of ATI-based boards: clocks are read through the display
+// library's ATIDL_GetClockInfo (a binding of atipdlxx.dll of its own) and
+// changed through ATI_Diag of the clock diagnostic library ATISTCLK.DLL.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,12 @@
 
 class AtiClockDevice : public ClockDevice {
 public:
+    // Registry places of the start-up clocks (under HKEY_LOCAL_MACHINE).
+    static const char kStartupKey[];     // "Software\Orvo\VGAPACE"
+    static const char kRunKey[];         // "Software\Microsoft\Windows\CurrentVersion\Run"
+    static const char kRunValue[];       // "VGAPACE"
+    static const char kBootProgram[];    // "ClockBoot.exe"
+
     // Binds the diagnostic library (diagModule) and, when ATI_Diag is there,
     // initialises itself with the display library (pdlModule). Tests may name
     // other modules.
@@ -20,11 +27,27 @@ public:
     AtiClockDevice(const AtiClockDevice&) = delete;
     AtiClockDevice& operator=(const AtiClockDevice&) = delete;
 
+    bool GetCurrentClocks(uint16_t& core, uint16_t& mem) override;
+    bool GetDefaultClocks(uint16_t& core, uint16_t& mem) override;
+    // Clocks equal to the current ones are sent as 0 (unchanged); when both
+    // are, the library is not called. `changed` is not used here.
+    bool SetClocks(uint16_t core, uint16_t mem, bool changed) override;
+    bool RestoreDefaults() override;
+    bool Resync() override;
+    // Writes (or deletes) the start-up clocks and the Run value of the
+    // start-up program.
+    void SetLoadOnStartup(bool enable) override;
+
     // ATI_Diag(0, request, result); false only on the failure result 2, after
     // an error box with the library's message.
     bool DiagCall(atilib::DiagRequest* request, atilib::DiagResult* result);
 
     bool IsLinked() const { return linked; }
+
+    // The Run value's text: the start-up program in `programDirectory`
+    // (ending in a backslash), in double quotation marks so that a folder
+    // with spaces cannot be mistaken for a shorter program path.
+    static std::string RunCommand(const std::string& programDirectory);
 
 protected:
     atilib::DiagRequest request{};
@@ -33,8 +56,14 @@ protected:
     bool linked = false;
 
 private:
-    // Binding of the display library and identification of the board.
+    // Binding of the display library, identification of the board, clock
+    // information and the first query; false leaves the device unavailable.
     bool Initialise();
+    // ATIDL_GetClockInfo into `info`; false when the library cannot answer.
+    bool ReadClockInfo(atilib::ClockInfo& info);
+    // The request's clocks and command for a change to core/mem (0 = leave).
+    void PrepareSet(float core, float mem);
+    void StoreResultAsCurrent();
 
     HMODULE diagLibrary = nullptr;
     atilib::AtiDiagFn atiDiag = nullptr;

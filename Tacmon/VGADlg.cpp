@@ -1,0 +1,217 @@
+#include "VGADlg.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ClockPanelHost.h"
+#include "GraphicsCard.h"
+#include "MsgHandle.h"
+#include "ResourceManager.h"
+#include "resource_clock.h"
+
+namespace {
+
+std::string Number(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return text;
+}
+
+void SetupSlider(HWND slider, const ClockSlider& range, uint16_t clock) {
+    if (!slider) return;
+    ::SendMessageA(slider, TBM_SETRANGEMIN, FALSE, range.Lower());
+    ::SendMessageA(slider, TBM_SETRANGEMAX, FALSE, range.Upper());
+    ::SendMessageA(slider, TBM_SETTICFREQ, 10, 0);
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, range.PositionOf(clock));
+}
+
+}  // namespace
+
+VGADlg::VGADlg(ClockPanelHost* panelHost) : win::Dialog(IDD_VGA_OVERCLOCK), host(panelHost) {}
+
+VGADlg::~VGADlg() = default;
+
+bool VGADlg::CreatePanel(HWND parent) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_BAR_CLASSES;
+    ::InitCommonControlsEx(&controls);
+    return Create(parent);
+}
+
+bool VGADlg::OnInitDialog() {
+    ::ShowWindow(Item(IDC_VGA_CORE_3D), SW_HIDE);
+    ::ShowWindow(Item(IDC_VGA_MEM_3D), SW_HIDE);
+    return true;
+}
+
+void VGADlg::InitPanel(GraphicsCard* facade) {
+    card = facade;
+    uint16_t coreUpper = 0, coreLower = 0, memUpper = 0, memLower = 0;
+    uint16_t coreClock = 0, memClock = 0;
+    if (card) {
+        card->GetClockBounds(coreUpper, coreLower, memUpper, memLower);
+        card->GetCurrentClocks(coreClock, memClock);
+    }
+    core = ClockSlider(coreUpper, coreLower);
+    mem = ClockSlider(memUpper, memLower);
+    SetupSlider(Item(IDC_VGA_CORE_SLIDER), core, coreClock);
+    SetupSlider(Item(IDC_VGA_MEM_SLIDER), mem, memClock);
+    SetItemText(IDC_VGA_CORE_TEXT, Number(coreClock));
+    SetItemText(IDC_VGA_MEM_TEXT, Number(memClock));
+
+    savedLoadOnStartup = card && card->GetLoadOnStartup();
+    SetChecked(savedLoadOnStartup);
+    ::ShowWindow(Item(IDC_VGA_CORE_3D), SW_HIDE);
+    ::ShowWindow(Item(IDC_VGA_MEM_3D), SW_HIDE);
+}
+
+bool VGADlg::OnCommand(int id, int code, HWND control) {
+    if (code == BN_CLICKED || code == 0) {
+        if (id == IDC_VGA_DEFAULT) {
+            OnDefault();
+            return true;
+        }
+        if (id == IDC_VGA_APPLY) {
+            OnApply();
+            return true;
+        }
+    }
+    return win::Dialog::OnCommand(id, code, control);
+}
+
+LRESULT VGADlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VSCROLL && lp != 0) {
+        HWND slider = reinterpret_cast<HWND>(lp);
+        if (slider == Item(IDC_VGA_CORE_SLIDER) || slider == Item(IDC_VGA_MEM_SLIDER)) {
+            OnSliderMoved(slider);
+            return 0;
+        }
+    }
+    return win::Dialog::WndProc(msg, wp, lp);
+}
+
+void VGADlg::OnSliderMoved(HWND slider) {
+    const int position = static_cast<int>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
+    if (slider == Item(IDC_VGA_CORE_SLIDER))
+        SetItemText(IDC_VGA_CORE_TEXT, Number(core.ClockAt(position)));
+    else
+        SetItemText(IDC_VGA_MEM_TEXT, Number(mem.ClockAt(position)));
+    EnableItem(IDC_VGA_APPLY, true);
+    EnableItem(IDOK, false);
+    EnableItem(IDC_VGA_LOAD_ON_STARTUP, false);
+}
+
+void VGADlg::OnDefault() {
+    SetChecked(false);
+    StoreCheckBox();
+
+    uint16_t currentCore = 0, currentMem = 0, defaultCore = 0, defaultMem = 0;
+    if (card) {
+        card->GetCurrentClocks(currentCore, currentMem);
+        card->GetDefaultClocks(defaultCore, defaultMem);
+    }
+    const bool changed = !(currentCore == defaultCore && currentMem == defaultMem);
+    ShowClocks(defaultCore, defaultMem);
+    if (card && card->SetClocks(defaultCore, defaultMem, changed)) {
+        EnableItem(IDC_VGA_APPLY, false);
+        EnableItem(IDOK, true);
+        EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
+        ShowCurrentClocks();
+    }
+    EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
+}
+
+void VGADlg::OnApply() {
+    SetChecked(false);
+    StoreCheckBox();
+
+    uint16_t currentCore = 0, currentMem = 0;
+    if (card) card->GetCurrentClocks(currentCore, currentMem);
+    const uint16_t wantedCore =
+        core.ClockAt(static_cast<int>(::SendMessageA(Item(IDC_VGA_CORE_SLIDER), TBM_GETPOS, 0, 0)));
+    const uint16_t wantedMem =
+        mem.ClockAt(static_cast<int>(::SendMessageA(Item(IDC_VGA_MEM_SLIDER), TBM_GETPOS, 0, 0)));
+    const bool changed = !(wantedCore == currentCore && wantedMem == currentMem);
+    if (host) host->RepaintMainWindow();
+
+    uint16_t defaultCore = 0, defaultMem = 0;
+    if (card) card->GetDefaultClocks(defaultCore, defaultMem);
+    bool go = true;
+    if (ClockSlider::IsOverclock(wantedCore, defaultCore) || ClockSlider::IsOverclock(wantedMem, defaultMem))
+        go = ConfirmOverclock();
+    if (go && card) card->SetClocks(wantedCore, wantedMem, changed);
+
+    ShowCurrentClocks();
+    EnableItem(IDC_VGA_APPLY, false);
+    EnableItem(IDOK, true);
+    EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
+    if (host) host->InvalidateUnder(hwnd_);
+    ::ShowWindow(hwnd_, SW_HIDE);
+    if (host) {
+        host->SetDoors(false);
+        host->SetDoors(true);
+    }
+    ::ShowWindow(hwnd_, SW_SHOW);
+}
+
+void VGADlg::OnOK() {
+    StoreCheckBox();
+    EndDialog(IDOK);
+    if (host) host->SetDoors(false);
+}
+
+void VGADlg::OnCancel() {
+    EndDialog(IDCANCEL);
+    if (card) card->SetLoadOnStartup(savedLoadOnStartup);
+    SetChecked(savedLoadOnStartup);
+    EnableItem(IDC_VGA_APPLY, false);
+    EnableItem(IDOK, true);
+    EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
+    if (host) host->SetDoors(false);
+}
+
+void VGADlg::ShowClocks(uint16_t coreClock, uint16_t memClock) {
+    SetItemText(IDC_VGA_CORE_TEXT, Number(coreClock));
+    SetItemText(IDC_VGA_MEM_TEXT, Number(memClock));
+    ::SendMessageA(Item(IDC_VGA_CORE_SLIDER), TBM_SETPOS, TRUE, core.PositionOf(coreClock));
+    ::SendMessageA(Item(IDC_VGA_MEM_SLIDER), TBM_SETPOS, TRUE, mem.PositionOf(memClock));
+}
+
+void VGADlg::ShowCurrentClocks() {
+    uint16_t coreClock = 0, memClock = 0;
+    if (card) card->GetCurrentClocks(coreClock, memClock);
+    ShowClocks(coreClock, memClock);
+}
+
+void VGADlg::StoreCheckBox() {
+    const bool checked = IsChecked();
+    if (card) card->SetLoadOnStartup(checked);
+    savedLoadOnStartup = checked;
+}
+
+bool VGADlg::IsChecked() const {
+    return ::IsDlgButtonChecked(hwnd_, IDC_VGA_LOAD_ON_STARTUP) == BST_CHECKED;
+}
+
+void VGADlg::SetChecked(bool checked) {
+    ::CheckDlgButton(hwnd_, IDC_VGA_LOAD_ON_STARTUP, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void VGADlg::EnableItem(int id, bool enable) {
+    if (HWND item = Item(id)) ::EnableWindow(item, enable ? TRUE : FALSE);
+}
+
+bool VGADlg::ConfirmOverclock() {
+    ResourceManager resources;
+    const std::string path = host ? host->ResourcePath() : std::string();
+    if (!path.empty() && resources.Load(path)) resources.Select(1);
+    const std::string caption = resources.LoadString(IDS_VGA_WARNING_CAPTION);
+    const std::string text = resources.LoadString(IDS_VGA_OVERCLOCK_WARNING);
+    resources.Unload();
+    // Question adds its own icon bits; the exclamation icon covers them.
+    const int answer = MsgHandle(hwnd_).Question(text.c_str(), caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION);
+    return answer == IDYES;
+}

@@ -1,0 +1,59 @@
+// The "Overclocking Settings" panel: two vertical sliders for the core and
+// memory clocks (the top end is the highest clock), Default, Apply, the
+// "Load setting on startup" check box, OK and Cancel. A modeless child
+// dialog of the main view, created once from template 139.
+#pragma once
+
+#include <windows.h>
+
+#include "ClockSlider.h"
+#include "win/Dialog.h"
+
+class ClockPanelHost;
+class GraphicsCard;
+
+class VGADlg : public win::Dialog {
+public:
+    explicit VGADlg(ClockPanelHost* host);
+    ~VGADlg() override;
+
+    // Creates the panel (hidden) as a child of `parent` from the template
+    // of the current resource source.
+    bool CreatePanel(HWND parent);
+
+    // Called each time the panel is opened: slider ranges from the clock
+    // bounds, positions and texts from the current clocks, the check box
+    // from the start-up setting.
+    void InitPanel(GraphicsCard* card);
+
+    // The button handlers (also reached through WM_COMMAND).
+    void OnDefault();
+    void OnApply();
+    void OnOK() override;
+    void OnCancel() override;
+
+    bool GetSavedLoadOnStartup() const { return savedLoadOnStartup; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void OnSliderMoved(HWND slider);
+    // Shows both clocks in the texts and moves the sliders to them.
+    void ShowClocks(uint16_t core, uint16_t mem);
+    void ShowCurrentClocks();
+    void StoreCheckBox();
+    bool IsChecked() const;
+    void SetChecked(bool checked);
+    void EnableItem(int id, bool enable);
+    // The user's answer to the overclocking warning: true for Yes.
+    bool ConfirmOverclock();
+
+    ClockPanelHost* host;
+    GraphicsCard* card = nullptr;
+    ClockSlider core;
+    ClockSlider mem;
+    bool savedLoadOnStartup = false;
+};

@@ -1,0 +1,111 @@
+#include "ClockReceiver.h"
+
+#include "ClockPacket.h"
+
+namespace clocktest {
+
+namespace {
+const char kClass[] = "OrvoTestClockReceiver";
+}
+
+ClockReceiver::ClockReceiver(DWORD hang, bool publish) : hangMs(hang) {
+    InitializeCriticalSection(&lock);
+    ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread = CreateThread(nullptr, 0, &ThreadMain, this, 0, nullptr);
+    WaitForSingleObject(ready, 10000);
+    if (publish) Publish(window);
+}
+
+ClockReceiver::~ClockReceiver() {
+    Unpublish();
+    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (thread) {
+        WaitForSingleObject(thread, 20000);
+        CloseHandle(thread);
+    }
+    if (ready) CloseHandle(ready);
+    DeleteCriticalSection(&lock);
+}
+
+void ClockReceiver::Publish(HWND hwnd) {
+    PublishRaw(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hwnd)));
+}
+
+void ClockReceiver::PublishRaw(DWORD value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, ClockPacket::kReceiverKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS) {
+        RegSetValueExA(key, ClockPacket::kReceiverValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value);
+        RegCloseKey(key);
+    }
+}
+
+void ClockReceiver::Unpublish() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, ClockPacket::kReceiverKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, ClockPacket::kReceiverValue);
+        RegCloseKey(key);
+    }
+}
+
+std::vector<std::vector<uint8_t>> ClockReceiver::Packets() {
+    EnterCriticalSection(&lock);
+    std::vector<std::vector<uint8_t>> copy = packets;
+    LeaveCriticalSection(&lock);
+    return copy;
+}
+
+bool ClockReceiver::WaitFor(size_t count, DWORD ms) {
+    for (DWORD waited = 0;; waited += 10) {
+        if (Packets().size() >= count) return true;
+        if (waited >= ms) return false;
+        Sleep(10);
+    }
+}
+
+LRESULT CALLBACK ClockReceiver::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<ClockReceiver*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (msg == WM_COPYDATA && self) {
+        // A hung receiver answers only after the sender gave up; within one
+        // process the sender's data is gone by then, so it is not read.
+        if (self->hangMs) return FALSE;
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        const auto* bytes = static_cast<const uint8_t*>(data->lpData);
+        EnterCriticalSection(&self->lock);
+        self->packets.emplace_back(bytes, bytes + data->cbData);
+        LeaveCriticalSection(&self->lock);
+        return TRUE;
+    }
+    if (msg == WM_CLOSE) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+DWORD WINAPI ClockReceiver::ThreadMain(void* param) {
+    auto* self = static_cast<ClockReceiver*>(param);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    self->window = CreateWindowExA(0, kClass, "receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+    SetWindowLongPtrA(self->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetEvent(self->ready);
+    if (self->hangMs) Sleep(self->hangMs);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
+}  // namespace clocktest
