@@ -367,7 +367,7 @@ std::string BoardControl::Usage() {
            "  displays fail on|off      the configuration calls fail\n"
            "  addr DEV NEWDEV           move a device to another bus address\n"
            "  status                    overview of the board\n"
-           "  reset                     power-on state from vboard.ini (clears faults and log)\n"
+           "  reset                     power-on state from vboard.ini (clears faults, freeze, log)\n"
            "  help                      this text\n"
            "Exit codes: 0 done, 1 bad arguments, 2 board state unavailable, 3 faulty vboard.ini.\n"
            "Environment: VBOARD_STATE (state file), VBOARD_INI (board description).\n";

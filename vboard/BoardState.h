@@ -116,5 +116,7 @@ struct State {
     Device devices[kMaxDevices];
     LogEntry log[kLogCapacity];
 };
+// Only 4-byte fields and byte arrays: the same layout for x86 and x64 builds.
+static_assert(sizeof(State) == 137108, "board state layout");
 
 }  // namespace vboard
