@@ -23,13 +23,13 @@ bool StartsWith(const std::string& text, const char* keyword) {
 
 // A whole decimal number that fits in 32 bits.
 bool ParseNumber(const std::string& text, unsigned& value) {
-    if (text.empty() || text.size() > 10) return false;
+    if (text.empty()) return false;
     unsigned long long v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + unsigned(c - '0');
+        if (v > 0xFFFFFFFFull) return false;
     }
-    if (v > 0xFFFFFFFFull) return false;
     value = unsigned(v);
     return true;
 }
@@ -129,7 +129,13 @@ void KeyScript::Type(unsigned keycode, unsigned count) {
 
 void KeyScript::TypeChar(char c) {
     unsigned keycode;
-    if (!CharToKey(c, keycode)) return;
+    if (c >= 'A' && c <= 'Z' && (held[kAlt] || held[kControl])) {
+        // With alt or control a letter names its key (a menu or accelerator
+        // key), whatever its case: "%V" is alt and V, not alt, shift and V.
+        keycode = unsigned(c);
+    } else if (!CharToKey(c, keycode)) {
+        return;
+    }
     Type(keycode, 1);
     ReleaseHeld();
 }

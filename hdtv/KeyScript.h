@@ -13,7 +13,9 @@
 //   {APPACTIVATE title}   brings a top-level window to the foreground
 //   {DELAY=n}   wait n ms before every following key
 //   {DELAY n}   wait n ms before the next key only
-//   any other character: the key that types it on the current layout
+//   any other character: the key that types it on the current layout; a
+//               capital letter under a held alt or control is its plain key
+//               (accelerators do not tell the case apart)
 // A brace command runs to the next closing brace and holds at most 299
 // characters.
 #pragma once

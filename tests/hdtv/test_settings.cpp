@@ -1,0 +1,82 @@
+// "HDTV.cfg": exactly one byte, the port flags.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "HdtvBoardRig.h"
+#include "HdtvFlags.h"
+#include "HdtvSettings.h"
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::string data;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "<missing>";
+    int c;
+    while ((c = std::fgetc(f)) != EOF) data += char(c);
+    std::fclose(f);
+    return data;
+}
+
+void WriteBytes(const std::string& path, const std::string& data) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    REQUIRE(f != nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+TEST_CASE("HDTV.cfg holds the flags as one byte") {
+    std::string folder = HdtvBoardRig::TempFolder("settings");
+    HdtvSettings settings(folder);
+    CHECK(settings.Path() == folder + "HDTV.cfg");
+    DeleteFileA(settings.Path().c_str());
+
+    SUBCASE("480p and 16:9 ticked: the single byte 0xD7") {
+        HdtvOptions o;
+        o.p480 = o.wide = true;
+        REQUIRE(settings.SaveSettings(HdtvFlagBits::Build(o)));
+        CHECK(FileBytes(settings.Path()) == std::string(1, '\xD7'));
+        HdtvFlags back = 0;
+        REQUIRE(settings.LoadSettings(back));
+        CHECK(back == 0xD7);
+    }
+    SUBCASE("saving truncates a longer file; every byte value survives") {
+        WriteBytes(settings.Path(), "0123456789");
+        const HdtvFlags values[] = {0x00, 0x0A, 0x0D, 0x1A, 0xFF};
+        for (HdtvFlags v : values) {
+            CAPTURE(int(v));
+            REQUIRE(settings.SaveSettings(v));
+            CHECK(FileBytes(settings.Path()) == std::string(1, char(v)));
+            HdtvFlags back = 0x55;
+            REQUIRE(settings.LoadSettings(back));
+            CHECK(back == v);
+        }
+    }
+    SUBCASE("a missing or empty file fails and leaves the flags alone") {
+        HdtvFlags flags = 0x42;
+        CHECK_FALSE(settings.LoadSettings(flags));
+        CHECK(flags == 0x42);
+        WriteBytes(settings.Path(), "");
+        CHECK_FALSE(settings.LoadSettings(flags));
+        CHECK(flags == 0x42);
+    }
+    SUBCASE("a folder that does not exist: saving fails") {
+        HdtvSettings nowhere(folder + "no-such-folder\\");
+        CHECK_FALSE(nowhere.SaveSettings(0xFF));
+        HdtvFlags flags = 0x42;
+        CHECK_FALSE(nowhere.LoadSettings(flags));
+    }
+    DeleteFileA(settings.Path().c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+TEST_CASE("by default HDTV.cfg lives beside the program") {
+    HdtvSettings settings;
+    CHECK(settings.Path() == HdtvBoardRig::Folder() + "HDTV.cfg");
+}
