@@ -277,6 +277,6 @@ FakeClock::FakeClock() {
 
 FakeClock::~FakeClock() { VMItem::SetCounterSource(nullptr, 0); }
 
-void FakeClock::Advance(double seconds) { now += static_cast<int64_t>(seconds * 1000.0); }
+void FakeClock::Advance(double seconds) { now += static_cast<int64_t>(seconds * 1000.0 + 0.5); }
 
 }  // namespace vgatest
