@@ -45,17 +45,21 @@ bool CharToKey(char c, unsigned& keycode) {
 
 struct TitleSearch {
     const std::string* title;
-    HWND found;
+    HWND exact;     // first window with exactly the title
+    HWND partial;   // first window whose title contains it
 };
 
-BOOL CALLBACK FindContaining(HWND window, LPARAM param) {
+BOOL CALLBACK SearchTitles(HWND window, LPARAM param) {
     TitleSearch* search = reinterpret_cast<TitleSearch*>(param);
     char text[260];
     int n = GetWindowTextA(window, text, sizeof text);
-    if (n > 0 && std::string(text, size_t(n)).find(*search->title) != std::string::npos) {
-        search->found = window;
+    if (n <= 0) return TRUE;
+    std::string title(text, size_t(n));
+    if (title == *search->title) {
+        search->exact = window;
         return FALSE;
     }
+    if (!search->partial && title.find(*search->title) != std::string::npos) search->partial = window;
     return TRUE;
 }
 
@@ -239,11 +243,9 @@ bool KeyScript::Play(const std::string& script, bool pump) {
 
 HWND KeyScript::FindTitled(const std::string& title) {
     if (title.empty()) return nullptr;
-    HWND exact = FindWindowA(nullptr, title.c_str());
-    if (exact) return exact;
-    TitleSearch search = {&title, nullptr};
-    EnumWindows(&FindContaining, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    TitleSearch search = {&title, nullptr, nullptr};
+    EnumWindows(&SearchTitles, reinterpret_cast<LPARAM>(&search));
+    return search.exact ? search.exact : search.partial;
 }
 
 bool KeyScript::ActivateWindow(const std::string& title) {

@@ -223,7 +223,9 @@ TEST_CASE("APPACTIVATE and ActivateWindow pick the window by title") {
     }
     SUBCASE("the text is compared with case; nothing found changes nothing") {
         one.Focus();
-        CHECK_FALSE(player.ActivateWindow(base.substr(0, 4) + " PICK"));
+        std::string upper = base;
+        for (char& c : upper) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        CHECK_FALSE(player.ActivateWindow(upper));  // "HDTV PICK <pid>"
         CHECK_FALSE(player.ActivateWindow(""));
         CHECK_FALSE(player.ActivateWindow("no such window anywhere"));
         CHECK(GetForegroundWindow() == one.window);
