@@ -39,8 +39,12 @@ W=("$winerun" --arch "$arch" --prefix "$prefix")
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "run-tacmon: starting $prog on display $DISPLAY (Ctrl-C stops it)"
-  trap '"$winerun" --prefix "$prefix" --kill; echo; echo "run-tacmon: stopped"; exit 0' INT TERM
-  "${W[@]}" "$prog"
+  # In the background so that a signal to this script alone (not only a
+  # terminal's Ctrl-C to the whole group) stops the program at once.
+  "${W[@]}" "$prog" &
+  pid=$!
+  trap '"$winerun" --prefix "$prefix" --kill; wait $pid 2>/dev/null; echo; echo "run-tacmon: stopped"; exit 0' INT TERM
+  wait $pid
   exit $?
 fi
 
