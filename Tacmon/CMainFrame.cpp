@@ -5,6 +5,7 @@
 #include "win/Resources.h"
 
 const char CMainFrame::kClassName[] = "TacmonMainFrame";
+const char CMainFrame::kTrayTip[] = "Orvo VGA Clokra - Right click on me!";
 
 CMainFrame::CMainFrame() = default;
 
@@ -19,18 +20,100 @@ bool CMainFrame::Create() {
     m_icon.Reset(win::LoadResIcon(IDR_MAINFRAME));
     m_smallIcon.Reset(win::LoadResIcon(IDR_MAINFRAME, ::GetSystemMetrics(SM_CXSMICON),
                                        ::GetSystemMetrics(SM_CYSMICON)));
-    if (!RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, m_icon, m_smallIcon, nullptr,
-                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)))
+    if (!RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, m_icon, m_smallIcon,
+                       ::LoadCursor(nullptr, IDC_ARROW), nullptr))
         return false;
     POINT origin = CentredOrigin();
-    return Wnd::Create(kClassName, CTacmonApp::kAppTitle, WS_POPUP | WS_CLIPCHILDREN, 0, origin.x,
-                       origin.y, kWidth, kHeight, nullptr);
+    if (!Wnd::Create(kClassName, CTacmonApp::kAppTitle, WS_POPUP | WS_CLIPCHILDREN, 0, origin.x, origin.y,
+                     kWidth, kHeight, nullptr))
+        return false;
+    // Without its tray icon the program does not start.
+    return m_tray.Create(nullptr, kTrayMessage, kTrayTip, m_smallIcon, IDR_MAINFRAME, false);
+}
+
+void CMainFrame::SetInTray(bool inTray) {
+    m_tray.SetMenuDefaultItem(inTray ? ID_TRAY_MAXIMIZE : ID_TRAY_MINIMIZE, false);
+    if (CTacmonApp* app = GetTacmonApp()) app->m_inTray = inTray;
+}
+
+void CMainFrame::GoToTray() {
+    CSystemTray::MinimiseToTray(hwnd_);
+    SetInTray(true);
+}
+
+void CMainFrame::ComeFromTray() {
+    CSystemTray::MaximiseFromTray(hwnd_);
+    SetInTray(false);
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+    if (type == SIZE_MINIMIZED) {
+        GoToTray();
+        return;
+    }
+    if (type == SIZE_MAXIMIZED) {
+        ComeFromTray();
+        return;
+    }
+    if (m_placing) return;
+    // Restored from outside (for example by a second copy) while in the
+    // tray: the window leaves the tray.
+    if (CSystemTray::IsInTray(hwnd_)) {
+        ::SetWindowLongPtrA(hwnd_, GWLP_HWNDPARENT, 0);
+        SetInTray(false);
+    }
+    // The frame always stands centred at 640 x 480, whatever size was asked.
+    m_placing = true;
+    POINT origin = CentredOrigin();
+    ::SetWindowPos(hwnd_, nullptr, origin.x, origin.y, kWidth, kHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+    m_placing = false;
+    // The view fills the client area.
+    if (HWND view = ::GetWindow(hwnd_, GW_CHILD)) {
+        RECT rc;
+        ::GetClientRect(hwnd_, &rc);
+        ::MoveWindow(view, 0, 0, rc.right, rc.bottom, TRUE);
+    }
+    (void)cx;
+    (void)cy;
+}
+
+void CMainFrame::InitTrayMenu(HMENU menu) {
+    const bool iconic = ::IsIconic(hwnd_) != FALSE;
+    const bool visible = ::IsWindowVisible(hwnd_) != FALSE;
+    ::EnableMenuItem(menu, ID_TRAY_MAXIMIZE, MF_BYCOMMAND | (!iconic && !visible ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(menu, ID_TRAY_MINIMIZE, MF_BYCOMMAND | (visible && !iconic ? MF_ENABLED : MF_GRAYED));
+}
+
+bool CMainFrame::OnCommand(int id, int code, HWND control) {
+    switch (id) {
+    case ID_TRAY_MAXIMIZE:
+        ComeFromTray();
+        return true;
+    case ID_TRAY_MINIMIZE:
+        GoToTray();
+        return true;
+    case ID_TRAY_EXIT:
+        Post(WM_CLOSE);
+        return true;
+    default:
+        break;
+    }
+    return Wnd::OnCommand(id, code, control);
 }
 
 LRESULT CMainFrame::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // A second copy of the program looks for us with this question.
     if (msg == CTacmonApp::AreYouMeMessage() && msg != 0) return static_cast<LRESULT>(msg);
+    if (msg == WM_INITMENUPOPUP) {
+        InitTrayMenu(reinterpret_cast<HMENU>(wp));
+        return 0;
+    }
     return Wnd::WndProc(msg, wp, lp);
+}
+
+void CMainFrame::OnClose() {
+    m_tray.RemoveIcon();
+    Destroy();
 }
 
 void CMainFrame::OnDestroy() {

@@ -1,7 +1,9 @@
 // The main program's top-level window: a borderless 640 x 480 popup centred
-// on the screen that will hold the skinned view.
+// on the screen that holds the skinned view and owns the tray icon.
+// Minimising hides it into the tray; the icon's menu brings it back.
 #pragma once
 
+#include "SystemTray.h"
 #include "win/Handles.h"
 #include "win/Wnd.h"
 
@@ -10,21 +12,38 @@ public:
     static const int kWidth = 640;
     static const int kHeight = 480;
     static const char kClassName[];
+    static const UINT kTrayMessage = 32778;
+    static const char kTrayTip[];  // "Orvo VGA Clokra - Right click on me!"
 
     CMainFrame();
     ~CMainFrame() override;
 
-    // Registers the window class and creates the hidden frame at its place.
+    // Registers the window class, creates the hidden frame at its place and
+    // adds the tray icon. False when either fails.
     bool Create();
 
     // The frame's place: centred on the primary screen.
     static POINT CentredOrigin();
 
+    // Into the tray and back (the tray menu's commands).
+    void GoToTray();
+    void ComeFromTray();
+
+    CSystemTray& Tray() { return m_tray; }
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnClose() override;
     void OnDestroy() override;
+    bool OnCommand(int id, int code, HWND control) override;
 
 private:
+    void SetInTray(bool inTray);
+    void InitTrayMenu(HMENU menu);
+
     win::AutoIcon m_icon;
     win::AutoIcon m_smallIcon;
+    CSystemTray m_tray;
+    bool m_placing = false;
 };

@@ -1,6 +1,8 @@
 #include "CTacmonApp.h"
 
 #include "CMainFrame.h"
+#include "CTacmonDoc.h"
+#include "CTacmonView.h"
 
 const char CTacmonApp::kMutexName[] = "Orvo Tacmon";
 const char CTacmonApp::kAreYouMeName[] = "UWM_ARE_YOU_ME";
@@ -70,9 +72,16 @@ bool CTacmonApp::InitInstance() {
         return false;
     }
 
+    // Every start-up check; a failure ends the process after its message.
+    m_doc.reset(new CTacmonDoc());
+    m_doc->StartOrExit();
+
     m_frame.reset(new CMainFrame());
     if (!m_frame->Create()) return false;
     SetMainWindow(m_frame->hwnd());
+    m_view.reset(new CTacmonView(*m_doc));
+    if (!m_view->Create(m_frame->hwnd())) return false;
+    m_view->OnInitialUpdate(CommandLine().c_str());
 
     ::SetForegroundWindow(m_frame->hwnd());
     m_frame->Show(SW_SHOW);
@@ -81,6 +90,10 @@ bool CTacmonApp::InitInstance() {
 }
 
 int CTacmonApp::ExitInstance(int loopCode) {
+    // The view sends its last clock packet; the document then saves the
+    // monitor's settings and leaves the fans at high duty.
+    m_view.reset();
     m_frame.reset();
+    m_doc.reset();
     return loopCode;
 }

@@ -1,5 +1,6 @@
 // The main program's application object: keeps the program to one running
-// instance and creates the main frame.
+// instance, runs the document's start-up checks and creates the main frame
+// and its view.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include "win/Handles.h"
 
 class CMainFrame;
+class CTacmonDoc;
+class CTacmonView;
 
 class CTacmonApp : public win::App {
 public:
@@ -44,7 +47,10 @@ private:
 
     // Held for the life of the process so the name stays taken.
     win::AutoHandle m_instanceMutex;
+    // Destroyed view first, document last.
+    std::unique_ptr<CTacmonDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CTacmonView> m_view;
 };
 
 // The running application object.

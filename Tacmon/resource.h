@@ -1,5 +1,20 @@
 // Resource numbers of the main program.
 #pragma once
 
-// Application icon; also the number of the frame's menu and title string.
+// Application icon; also the number of the tray menu and the title string.
 #define IDR_MAINFRAME 128
+
+// Tray menu commands.
+#define ID_TRAY_MAXIMIZE 32772
+#define ID_TRAY_MINIMIZE 32773
+#define ID_TRAY_EXIT 32774
+
+// Start-up messages.
+#define IDS_WARNING 6004
+#define IDS_NO_MAPI 6007
+#define IDS_MAIL_INIT_FAIL 6008
+#define IDS_ROOT_INI_ERROR 6009
+#define IDS_UPDATE_DRIVER 6010
+#define IDS_NOT_SUPPORTED 6011
+#define IDS_INIT_VALUE_FAIL 6012
+#define IDS_ERROR 6013

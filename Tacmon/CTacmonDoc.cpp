@@ -1,0 +1,135 @@
+#include "CTacmonDoc.h"
+
+#include "CTacmonApp.h"
+#include "IniFile.h"
+#include "MailMan.h"
+#include "MsgHandle.h"
+#include "OS.h"
+#include "ProgramDirectory.h"
+#include "Registry.h"
+#include "ResourceManager.h"
+#include "ResourceSource.h"
+#include "adapter/CardTable.h"
+#include "adapter/GraphicsCard.h"
+#include "resource.h"
+#include "win/App.h"
+
+const char CTacmonDoc::kRegKeyBase[] = "Software\\Orvo\\VgaMonitor\\";
+
+namespace {
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// String `id` of the current resource source, else of the program itself.
+std::string ResString(UINT id) {
+    std::string text = LoadResString(id);
+    if (text.empty()) text = LoadResString(nullptr, id);
+    return text;
+}
+
+}  // namespace
+
+CTacmonDoc::CTacmonDoc() = default;
+
+CTacmonDoc::~CTacmonDoc() {
+    if (m_mailer) m_mailer->Logoff();
+    m_mailer.reset();
+    m_adapter.reset();
+}
+
+std::string CTacmonDoc::ChooseResourceModule() {
+    const std::string folder = ProgramDirectory();
+    std::string candidate = folder + "Uipack" + OS().GetLanguageCode() + ".dll";
+    if (!FileExists(candidate)) candidate = folder + "Uipack.dll";
+    return FileExists(candidate) ? candidate : ProgramFilePath();
+}
+
+bool CTacmonDoc::UsesOwnResources() const {
+    return m_resourcePath.empty() || lstrcmpiA(m_resourcePath.c_str(), ProgramFilePath().c_str()) == 0;
+}
+
+bool CTacmonDoc::Start(Failure& failure) {
+    // 1. Language module: the start-up messages come from it.
+    m_resourcePath = ChooseResourceModule();
+    ResourceManager resources;
+    if (!UsesOwnResources() && resources.Load(m_resourcePath)) resources.Select(1);
+
+    auto fail = [&](UINT text, UINT caption, UINT icon) {
+        resources.Unload();
+        failure.text = text;
+        failure.caption = caption;
+        failure.icon = icon;
+        return false;
+    };
+
+    // 2. The skin description must be readable.
+    m_rootIni = ProgramDirectory() + "Root.ini";
+    HANDLE root = ::CreateFileA(m_rootIni.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (root == INVALID_HANDLE_VALUE) return fail(IDS_ROOT_INI_ERROR, IDS_WARNING, MB_ICONEXCLAMATION);
+    ::CloseHandle(root);
+
+    // 3. and 4. The adapter, and whether it is one of the maker's boards.
+    m_adapter.reset(new GraphicsCard(true));
+    if (!m_adapter->IsSupported()) return fail(IDS_UPDATE_DRIVER, IDS_WARNING, MB_ICONEXCLAMATION);
+
+    // 5. The card must be listed in the supported-card table.
+    const CardInfo* info = m_adapter->GetCardInfo();
+    const std::string card = info ? info->subsystemId : std::string();
+    m_regKey = std::string(kRegKeyBase) + card + "\\";
+    if (card.empty() || !FindCard(ProgramDirectory() + "ravn.sys", card).found)
+        return fail(IDS_NOT_SUPPORTED, IDS_WARNING, MB_ICONEXCLAMATION);
+
+    // 6. The monitor: description and settings files, chip set-up.
+    m_monitor.SetCardName(card);
+    if (!m_monitor.Load()) return fail(IDS_INIT_VALUE_FAIL, IDS_ERROR, MB_ICONSTOP);
+
+    // 7. Mail alerts.
+    LoadMailSettings();
+
+    // 8. The language module is released with `resources`.
+    resources.Unload();
+    return true;
+}
+
+void CTacmonDoc::LoadMailSettings() {
+    Registry registry(HKEY_LOCAL_MACHINE);
+    m_logEnabled = 1;
+    DWORD enabled = 0;
+    registry.ReadDword(m_regKey.c_str(), "EMailEnable", enabled);
+    m_mailEnabled = static_cast<int>(enabled);
+    if (m_mailEnabled != 0) {
+        m_mailer.reset(new MailMan());
+        const int result = m_mailer->Logon();
+        if (result == MailMan::kNoLibrary || result == MailMan::kLogonFailed) {
+            const UINT text = result == MailMan::kNoLibrary ? IDS_NO_MAPI : IDS_MAIL_INIT_FAIL;
+            ::MessageBoxA(nullptr, ResString(text).c_str(), CTacmonApp::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+            m_mailEnabled = 0;
+            m_mailer->Logoff();
+            m_mailer.reset();
+        }
+    }
+    registry.ReadString(m_regKey.c_str(), "EMail", m_mailAddress);
+}
+
+void CTacmonDoc::StartOrExit() {
+    Failure failure;
+    if (Start(failure)) return;
+    // The box has no owner window; its texts come from the language module
+    // when one is in use, else from the program.
+    ResourceManager resources;
+    if (!UsesOwnResources() && resources.Load(m_resourcePath)) resources.Select(1);
+    MsgHandle box;
+    if (failure.icon == MB_ICONSTOP)
+        box.Error(ResString(failure.text).c_str(), ResString(failure.caption).c_str());
+    else
+        box.Warning(ResString(failure.text).c_str(), ResString(failure.caption).c_str());
+    win::App::EndProcess(0);
+}
+
+std::string CTacmonDoc::GetRootInfo(const char* key) const {
+    return IniFile(m_rootIni).GetExpandedString("IniInfo", key, "");
+}

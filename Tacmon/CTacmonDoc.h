@@ -1,0 +1,69 @@
+// The main program's document: runs every start-up check and owns the
+// adapter facade, the hardware monitor, the error log, the warning flags and
+// the mail sender for the life of the program.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "ErrorLog.h"
+#include "MailMan.h"
+#include "HMStatus.h"
+#include "VGA/VgaMonitor.h"
+
+class GraphicsCard;
+
+class CTacmonDoc {
+public:
+    // A start-up check that failed: the box to show before the process ends.
+    struct Failure {
+        UINT text = 0;     // string number
+        UINT caption = 0;  // string number
+        UINT icon = 0;     // MB_ICONEXCLAMATION or MB_ICONSTOP
+    };
+
+    CTacmonDoc();
+    // Deletes the facade; the monitor then saves the user settings and
+    // leaves its fans at high duty.
+    virtual ~CTacmonDoc();
+    CTacmonDoc(const CTacmonDoc&) = delete;
+    CTacmonDoc& operator=(const CTacmonDoc&) = delete;
+
+    // The whole start-up sequence: language module, Root.ini, adapter,
+    // supported-card table, monitor, mail settings. Returns false with
+    // `failure` filled when the program must end.
+    bool Start(Failure& failure);
+    // Start, and on failure the box (no owner window) and the end of the
+    // process with exit code 0.
+    void StartOrExit();
+
+    // Value of `key` in section "IniInfo" of Root.ini, token-expanded; empty
+    // when missing.
+    std::string GetRootInfo(const char* key) const;
+
+    // The language module in use, or the program's own file.
+    bool UsesOwnResources() const;
+
+    std::unique_ptr<GraphicsCard> m_adapter;
+    VgaMonitor m_monitor;
+    ErrorLog m_errorLog;
+    int m_logEnabled = 1;
+    int m_mailEnabled = 0;
+    std::string m_mailAddress;
+    HMStatus m_status;
+    std::unique_ptr<MailMan> m_mailer;
+    std::string m_regKey;
+    std::string m_resourcePath;
+    std::string m_rootIni;
+
+    // The registry key of the card's settings below HKEY_LOCAL_MACHINE.
+    static const char kRegKeyBase[];  // "Software\Orvo\VgaMonitor\"
+
+private:
+    // The language module for the user's language: "Uipack<code>.dll",
+    // else "Uipack.dll", else the program itself.
+    static std::string ChooseResourceModule();
+    void LoadMailSettings();
+};

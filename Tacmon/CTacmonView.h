@@ -1,0 +1,111 @@
+// The main view: the skinned client area of the main window. It builds the
+// skin and the setting panels, runs the first refresh, the beeper and the
+// one-second timer, routes the skin's element commands and shows the alarm
+// state on the status line.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "AlarmDisplay.h"
+#include "Beeper.h"
+#include "ClockPacket.h"
+#include "ClockPanelHost.h"
+#include "Doors.h"
+#include "MainSkin.h"
+#include "MsgHandle.h"
+#include "PanelHost.h"
+#include "SettingPanels.h"
+#include "Readouts.h"
+#include "RefreshTicker.h"
+#include "win/Wnd.h"
+
+class CTacmonDoc;
+
+class CTacmonView : public win::Wnd, public AlarmDisplay, public ClockPanelHost, public PanelHost {
+public:
+    static const char kClassName[];
+    static const UINT_PTR kTimerId = 1;
+    static const UINT kTimerMs = 1000;
+    static const char kSkinKey[];  // "Tacmon"
+    static const char kWebSite[];
+
+    explicit CTacmonView(CTacmonDoc& doc);
+    // The last clock packet, with the program state "closing".
+    ~CTacmonView() override;
+
+    // Creates the view window as the child of `frame` that fills it.
+    bool Create(HWND frame);
+    // Skin, panels, first refresh (the program ends when no voltage or
+    // temperature could be read), beeper and timer.
+    void OnInitialUpdate(const char* commandLine);
+
+    // The full refresh: readouts, monitor, clock packet, alarms. False when
+    // no voltage or temperature item within the skin's counts delivered data.
+    bool RefreshAll();
+    // The refresh in the tray: monitor, clock packet and alarms only.
+    void RefreshQuiet();
+    void SendClockPacket();
+
+    // Closes the panels, opens the doors and shows the element's panel.
+    void OnElementCommand(int id);
+    void ShowHelpPage(const char* page);
+
+    bool InBackground() const { return m_inBackground; }
+    MainSkin& Skin() { return m_skin; }
+
+    // AlarmDisplay
+    int ReadoutCount(HMStatus::Kind kind) const override;
+    bool IsReadoutEnabled(HMStatus::Kind kind, int i) const override;
+    void SetStatusLine(int mode, const std::string& text) override;
+
+    // ClockPanelHost and PanelHost
+    std::string ResourcePath() const override;
+    void RepaintMainWindow() override;
+    void InvalidateUnder(HWND panel) override;
+    void SetDoors(bool open) override;
+    // PanelHost: the document's objects.
+    VgaMonitor* Monitor() override;
+    GraphicsCard* Card() override;
+    ErrorLog* Log() override;
+    std::string RegistryKey() const override;
+    void SetMailer(std::unique_ptr<MailMan> mailer) override;
+    void SetMailSettings(bool enabled, const std::string& address) override;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnPaint() override;
+    bool OnEraseBackground(HDC dc) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
+    void OnLButtonDown(UINT keys, POINT pt) override;
+    bool OnCommand(int id, int code, HWND control) override;
+
+private:
+    // Ends the process after an error box (no owner window).
+    [[noreturn]] void Fatal(const char* text, const char* caption);
+    void BuildSkin();
+    void CreatePanels();
+    void EvaluateAlarms(std::string& remembered, bool background);
+    void SyncMode();
+    static Readouts::Kind ReadoutKind(HMStatus::Kind kind);
+
+    CTacmonDoc& m_doc;
+    std::string m_skinKey;
+    ClockPacket m_clockPacket;
+    Beeper m_beeper;
+    bool m_inBackground = false;
+    MsgHandle m_messages;
+    MainSkin m_skin;
+    SkinDescription m_skinDescription;
+    Readouts m_readouts;
+    Doors m_doors;
+    SettingPanels m_panels;
+    RefreshTicker m_ticker;
+    std::string m_deviceId;  // the adapter's device id, read once
+    std::string m_rememberedFull;
+    std::string m_rememberedQuiet;
+    bool m_timerRunning = false;
+};
