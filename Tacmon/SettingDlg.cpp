@@ -1,0 +1,165 @@
+#include "SettingDlg.h"
+
+#include <memory>
+
+#include "ErrorLog.h"
+#include "MailMan.h"
+#include "MsgHandle.h"
+#include "PanelHost.h"
+#include "ProgramDirectory.h"
+#include "Registry.h"
+#include "ResourceManager.h"
+#include "VgaMonitor.h"
+#include "resource_panels.h"
+
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kRunValueName[] = "VGA Clokra";
+
+SettingDlg::SettingDlg(PanelHost* panelHost)
+    : PanelDialog(IDD_SETTING, panelHost), m_askPath(&ErrorLog::AskCopyPath) {}
+
+SettingDlg::~SettingDlg() {}
+
+std::string SettingDlg::RunValueFor(const std::string& programFile)
+{
+    const size_t slash = programFile.find_last_of("\\/");
+    std::string base = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos)
+        base.erase(dot);
+    return "\"" + ProgramDirectoryOf(programFile) + base + ".exe\" -M";
+}
+
+void SettingDlg::LoadPreferences()
+{
+    const std::string key = host ? host->RegistryKey() : std::string();
+    Registry registry(HKEY_LOCAL_MACHINE);
+    DWORD startup = 0, mail = 0;
+    std::string address;
+    if (!key.empty()) {
+        registry.ReadDword(key.c_str(), "Startup", startup);
+        registry.ReadDword(key.c_str(), "EMailEnable", mail);
+        registry.ReadString(key.c_str(), "EMail", address);
+    }
+    SetChecked(IDC_SET_STARTUP, startup != 0);
+    SetChecked(IDC_SET_MAIL_ENABLE, mail != 0);
+    SetItemText(IDC_SET_MAIL_ADDRESS, address);
+
+    VgaMonitor* monitor = host ? host->Monitor() : nullptr;
+    if (monitor && monitor->IsLedSupported()) {
+        ::ShowWindow(Item(IDC_SET_LED), SW_SHOW);
+        SetChecked(IDC_SET_LED, monitor->GetLed());
+    } else {
+        ::ShowWindow(Item(IDC_SET_LED), SW_HIDE);
+    }
+}
+
+void SettingDlg::Warn(const std::string& text, const std::string& caption)
+{
+    MsgHandle(hwnd_).Warning(text.c_str(), caption.c_str());
+}
+
+void SettingDlg::OnOK()
+{
+    EndDialog(IDOK);
+    ResourceManager resources;
+    const std::string path = host ? host->ResourcePath() : std::string();
+    if (!path.empty() && resources.Load(path))
+        resources.Select(1);
+
+    const bool startup = IsChecked(IDC_SET_STARTUP);
+    const bool mail = IsChecked(IDC_SET_MAIL_ENABLE);
+    const std::string address = ItemText(IDC_SET_MAIL_ADDRESS);
+    if (mail) {
+        if (address.empty()) {
+            Warn(resources.LoadString(IDS_MAIL_ADDRESS_EMPTY), resources.LoadString(IDS_WARNING));
+            resources.Unload();
+            OnCancel();
+            return;
+        }
+        auto sender = std::make_unique<MailMan>(m_mailLibrary.c_str());
+        MailMan* mailer = sender.get();
+        // The new sender serves the alerts at once, whatever its logon says.
+        if (host)
+            host->SetMailer(std::move(sender));
+        const int logon = mailer->Logon();
+        if (logon == MailMan::kLogonFailed || logon == MailMan::kNoLibrary) {
+            const UINT text = logon == MailMan::kNoLibrary ? IDS_MAPI_MISSING : IDS_MAIL_INIT_FAILED;
+            Warn(resources.LoadString(text), resources.LoadString(IDS_WARNING));
+            resources.Unload();
+            OnCancel();
+            return;
+        }
+    }
+
+    const std::string key = host ? host->RegistryKey() : std::string();
+    Registry registry(HKEY_LOCAL_MACHINE);
+    if (!key.empty()) {
+        registry.WriteDword(key.c_str(), "Startup", startup ? 1 : 0);
+        registry.WriteDword(key.c_str(), "EMailEnable", mail ? 1 : 0);
+        registry.WriteString(key.c_str(), "EMail", address.c_str());
+    }
+    if (host)
+        host->SetMailSettings(mail, address);
+
+    // Start with Windows, in the tray.
+    if (startup)
+        registry.WriteString(kRunKey, kRunValueName, RunValueFor(ProgramFilePath()).c_str());
+    else
+        registry.DeleteValue(kRunKey, kRunValueName);
+
+    VgaMonitor* monitor = host ? host->Monitor() : nullptr;
+    if (monitor && monitor->IsLedSupported())
+        monitor->SetLed(IsChecked(IDC_SET_LED));
+
+    resources.Unload();
+    if (host)
+        host->SetDoors(false);
+}
+
+void SettingDlg::OnCancel()
+{
+    CloseAndShutDoors(IDCANCEL);
+}
+
+void SettingDlg::OnViewLog()
+{
+    if (ErrorLog* log = host ? host->Log() : nullptr)
+        log->View();
+}
+
+void SettingDlg::OnCleanLog()
+{
+    if (ErrorLog* log = host ? host->Log() : nullptr)
+        log->Clean();
+}
+
+void SettingDlg::OnSaveLog()
+{
+    ErrorLog* log = host ? host->Log() : nullptr;
+    if (!log || !m_askPath)
+        return;
+    std::string target;
+    if (m_askPath(hwnd_, target))
+        log->SaveCopy(target);
+}
+
+bool SettingDlg::OnCommand(int id, int code, HWND control)
+{
+    if (code == BN_CLICKED || code == 0) {
+        switch (id) {
+        case IDC_SET_VIEW_LOG:
+            OnViewLog();
+            return true;
+        case IDC_SET_CLEAN_LOG:
+            OnCleanLog();
+            return true;
+        case IDC_SET_SAVE_LOG:
+            OnSaveLog();
+            return true;
+        default:
+            break;
+        }
+    }
+    return PanelDialog::OnCommand(id, code, control);
+}
