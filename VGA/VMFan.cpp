@@ -14,7 +14,8 @@ uint8_t VMFan::DivisorCode(uint8_t d) {
 }
 
 void VMFan::SetDivisor(uint8_t d) {
-    WriteMasked(m_divisorAddr, m_divisorMask, ShiftLeft(DivisorCode(d), m_divisorShift));
+    // A shift of 8 or more puts the code outside the register: nothing to write.
+    if (m_divisorShift < 8) WriteMasked(m_divisorAddr, m_divisorMask, ShiftLeft(DivisorCode(d), m_divisorShift));
     m_divisor = d;
     m_divisorSet = true;
 }

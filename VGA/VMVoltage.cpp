@@ -52,7 +52,7 @@ uint8_t VMVoltage::LimitCode(double volts) const {
 
 bool VMVoltage::SetLevel(uint8_t level) {
     if (m_levelAddr == 0) return false;
-    if (level >= m_levelNum) return false;
+    if (level >= m_levelNum || m_levelShift >= 8) return false;
     uint8_t current = 0;
     if (!ReadRegister(m_levelAddr, current)) return false;
     const uint8_t bits = ShiftLeft(LevelCode(level), m_levelShift);

@@ -28,8 +28,8 @@ public:
     uint8_t LimitCode(double volts) const;
 
     // Writes the level code of level into the level bits. False, and nothing
-    // written, without a level register, for a level outside 0..LevelNum-1 or
-    // when the register cannot be read.
+    // written, without a level register, for a level outside 0..LevelNum-1, for
+    // a shift that leaves the register, or when the register cannot be read.
     bool SetLevel(uint8_t level);
     bool IsLevelEnabled() const { return m_levelEnable; }
     void SetLevelEnabled(bool on) { m_levelEnable = on; }

@@ -210,12 +210,12 @@ bool VgaMonitor::SaveUserSettings() {
 }
 
 bool VgaMonitor::SetLed(bool on) {
-    if (m_ledAddr == 0 || !m_ledSupported) return false;
+    if (m_ledAddr == 0 || !m_ledSupported || m_ledShift >= 8) return false;
     uint8_t current = 0;
     // Nothing is written when the register cannot be read.
     if (!m_voltages[0].ReadRegister(m_ledAddr, current)) return false;
     m_ledCurrent = on ? 1 : 0;
-    const uint8_t bits = m_ledShift >= 8 ? 0 : static_cast<uint8_t>((m_ledCurrent << m_ledShift) & 0xFF);
+    const uint8_t bits = static_cast<uint8_t>((m_ledCurrent << m_ledShift) & 0xFF);
     const uint8_t next = static_cast<uint8_t>((current & ~m_ledMask) | (bits & m_ledMask));
     return m_voltages[0].WriteRegister(m_ledAddr, next);
 }

@@ -267,6 +267,18 @@ TEST_CASE("divisor, init bits and the read-modify-writes of the chip") {
         CHECK(mon.GetLed());
         CHECK(mon.GetVoltage(1)->GetCurrentLevel() == 0);
     }
+    SUBCASE("shifts of 8 or more write nothing") {
+        rig.Drop();
+        rig.tree.SetKey(rig.tree.Card("Chip.ini"), "Fan1", "DivisorShift", 9);
+        rig.tree.SetKey(rig.tree.Card("def.ini"), "Global", "LedShift", 8);
+        for (const char* file : {"def.ini", "save.ini"}) rig.tree.SetKey(rig.tree.Card(file), "Volt1", "LevelShift", 200);
+        VgaMonitor& m = rig.Loaded();
+        m.GetFan(1)->SetDivisor(8);
+        CHECK_FALSE(m.SetLed(false));
+        CHECK_FALSE(m.GetVoltage(1)->SetLevel(1));
+        CHECK(rig.rec->Writes() == 0);
+        CHECK(m.GetFan(1)->GetDivisor() == 8);
+    }
     SUBCASE("LED without support") {
         rig.Drop();
         rig.tree.SetKey(rig.tree.Card("def.ini"), "Global", "LedEnable", 0);
