@@ -16,11 +16,10 @@
 #   --init             only prepare the prefix (and its display), then exit
 #   --kill             stop the prefix's wineserver and its Xvfb, then exit
 #   --print-env        print the environment a caller needs to run wine itself
-#   --board [VEN:DEV:SUBVEN:SUBSYS|none]
+#   --board [VEN:DEV:SUBVEN:SUBSYS]
 #                      install a virtual display board in the prefix (default
-#                      1002:4E48:1E2D:0002, four hex digits each; none: remove
-#                      every display device, the board's and Wine's): its PCI device
-#                      (enumerated first, in place of Wine's own adapter), the
+#                      1002:4E48:1E2D:0002, four hex digits each): its PCI device
+#                      (enumerated before Wine's own adapter), the
 #                      display driver's hardware information and the Windows 9x
 #                      Config Manager entries. Wine rebuilds its display devices
 #                      whenever its server starts, so the board lasts as long as
@@ -55,7 +54,7 @@ while [ $# -gt 0 ]; do
     --kill) mode=kill; shift;;
     --print-env) print_env=1; mode=init; shift;;
     --board)
-      if [[ "${2:-}" =~ ^([0-9A-Fa-f]{4}(:[0-9A-Fa-f]{4}){3}|none)$ ]]; then board="$2"; shift 2
+      if [[ "${2:-}" =~ ^[0-9A-Fa-f]{4}(:[0-9A-Fa-f]{4}){3}$ ]]; then board="$2"; shift 2
       else board="1002:4E48:1E2D:0002"; shift; fi
       keep=1;;
     --) shift; break;;
@@ -173,6 +172,12 @@ reg_str() { printf '"%s"="%s"\n' "$1" "${2//\\/\\\\}"; }
 # and the Windows 9x Config Manager entries with their Enum keys. The first
 # two 9x entries are a system device and a display device behind a bus key,
 # which a search for the display device must pass over.
+# Wine's own adapter (PCI\VEN_0000&DEV_0000...) stays untouched: any change to
+# it makes the next process that uses the display rebuild Wine's display
+# devices, which also wipes the board's PCI key. The device list of the device
+# setup functions runs through the enumerators in name order, so a device node
+# under ACPI\ carrying the board's hardware identifier comes before Wine's
+# adapter; its identifier leads to the board's key under PCI\.
 install_board() {
   local ven dev subven subsys
   IFS=: read -r ven dev subven subsys <<<"${board^^}"
@@ -182,6 +187,7 @@ install_board() {
   local enumnt='HKEY_LOCAL_MACHINE\System\CurrentControlSet\Enum'
   local class_guid='{4d36e968-e325-11ce-bfc1-08002be10318}'
   local desc='Orvo VGA Virtual Board'
+  local early='ACPI\ORVOVB'
   local old; old=$(cat "$prefix/.winerun-board" 2>/dev/null)
   local reg="$TMPDIR/winerun-board-$$.reg"
   driver_values() {
@@ -191,47 +197,48 @@ install_board() {
   }
   {
     printf 'REGEDIT4\n'
-    reg_key "$enumnt\\PCI\\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00\\00000000"
-    printf '"HardwareID"=-\n'
     if [ -n "$old" ]; then reg_key "-$enumnt\\$old"; reg_key "-HKEY_LOCAL_MACHINE\\Enum\\$old"; fi
+    reg_key "-$enumnt\\$early"
     reg_key '-HKEY_DYN_DATA\Config Manager\Enum'
-    if [ "$board" != none ]; then
-      reg_key "$enumnt\\$hid\\$inst"
-      printf '"HardwareID"=hex(7):%s00,00\n' "$(reg_ansi_hex "$hid")"
-      reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
-      reg_str Driver "$class_guid\\0001"; reg_str HWRevision 000; reg_str Mfg Orvo; reg_str Service "$service"
-      reg_key "$enumnt\\$hid\\$inst\\Device Parameters"
-      reg_str VideoID "$videoid"
-      reg_key "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Video\\$videoid\\0000"
-      driver_values
-      reg_key "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\$service\\Device0"
-      driver_values
+    reg_key "$enumnt\\$early\\0"
+    printf '"HardwareID"=hex(7):%s00,00\n' "$(reg_ansi_hex "$hid")"
+    reg_str Class Display; reg_str ClassGUID "$class_guid"
+    reg_key "$enumnt\\$hid\\$inst"
+    printf '"HardwareID"=hex(7):%s00,00\n' "$(reg_ansi_hex "$hid")"
+    reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
+    reg_str Driver "$class_guid\\0001"; reg_str HWRevision 000; reg_str Mfg Orvo; reg_str Service "$service"
+    reg_key "$enumnt\\$hid\\$inst\\Device Parameters"
+    reg_str VideoID "$videoid"
+    reg_key "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Video\\$videoid\\0000"
+    driver_values
+    reg_key "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\$service\\Device0"
+    driver_values
 
-      reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000000'
-      reg_str HardWareKey 'ROOT\*PNP0A03\0000'
-      reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000001'
-      reg_str HardWareKey 'PCI\VEN_1002&DEV_5961&SUBSYS_00000000&REV_00\BUS_01&DEV_00&FUNC_00'
-      reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000002'
-      reg_str HardWareKey "$hid\\$key9x"
-      reg_key 'HKEY_LOCAL_MACHINE\Enum\ROOT\*PNP0A03\0000'
-      reg_str Class System
-      reg_key 'HKEY_LOCAL_MACHINE\Enum\PCI\VEN_1002&DEV_5961&SUBSYS_00000000&REV_00\BUS_01&DEV_00&FUNC_00'
-      reg_str Class DISPLAY
-      reg_key "HKEY_LOCAL_MACHINE\\Enum\\$hid\\$key9x"
-      reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
-      reg_str Driver 'DISPLAY\0000'; reg_str HWRevision 000; reg_str Mfg Orvo
-    fi
+    reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000000'
+    reg_str HardWareKey 'ROOT\*PNP0A03\0000'
+    reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000001'
+    reg_str HardWareKey 'PCI\VEN_1002&DEV_5961&SUBSYS_00000000&REV_00\BUS_01&DEV_00&FUNC_00'
+    reg_key 'HKEY_DYN_DATA\Config Manager\Enum\C1000002'
+    reg_str HardWareKey "$hid\\$key9x"
+    reg_key 'HKEY_LOCAL_MACHINE\Enum\ROOT\*PNP0A03\0000'
+    reg_str Class System
+    reg_key 'HKEY_LOCAL_MACHINE\Enum\PCI\VEN_1002&DEV_5961&SUBSYS_00000000&REV_00\BUS_01&DEV_00&FUNC_00'
+    reg_str Class DISPLAY
+    reg_key "HKEY_LOCAL_MACHINE\\Enum\\$hid\\$key9x"
+    reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
+    reg_str Driver 'DISPLAY\0000'; reg_str HWRevision 000; reg_str Mfg Orvo
   } > "$reg"
   local w64; w64=$(command -v wine64 || echo /usr/lib/wine/wine64)
   wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
-  # The first process of a new server session rebuilds Wine's display devices;
-  # let that happen before the board replaces them.
-  "$w64" cmd /c exit >/dev/null 2>&1 </dev/null
+  # The first process of a server session that uses the display rebuilds
+  # Wine's display devices (wiping other display devices' values); let a
+  # window-creating process do that before the board is written.
+  "$w64" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
   "$w64" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1 </dev/null
   local rc=$?
   rm -f "$reg"
   [ $rc -eq 0 ] || { echo "winerun: could not install the board" >&2; exit 1; }
-  if [ "$board" = none ]; then rm -f "$prefix/.winerun-board"; else echo "$hid" > "$prefix/.winerun-board"; fi
+  echo "$hid" > "$prefix/.winerun-board"
 }
 
 ensure_display || exit 1

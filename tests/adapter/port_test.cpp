@@ -1,0 +1,264 @@
+// The I2C port over the display library, and the clock library's error box,
+// against a library that records its calls (fakeati.dll).
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AtiClockDevice.h"
+#include "AtiPdl.h"
+#include "ClockDevice.h"
+#include "MsgHandle.h"
+
+namespace {
+
+// The fake's controls, through a reference of our own on the module.
+struct Fake {
+    Fake() : module(LoadLibraryA("fakeati.dll")) {
+        REQUIRE(module != nullptr);
+        setI2cResult = Get<void(__cdecl*)(int32_t)>("FakeAti_SetI2cResult");
+        i2cCalls = Get<int(__cdecl*)()>("FakeAti_GetI2cCalls");
+        lastRequest = Get<void(__cdecl*)(atilib::I2cRequest*, uint8_t*)>("FakeAti_GetLastRequest");
+        setDiag = Get<void(__cdecl*)(uint16_t, const char*)>("FakeAti_SetDiag");
+        diagCalls = Get<int(__cdecl*)()>("FakeAti_GetDiagCalls");
+        setI2cResult(0);
+        setDiag(0, "");
+    }
+    ~Fake() { FreeLibrary(module); }
+    template <typename Fn>
+    Fn Get(const char* name) {
+        Fn fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        REQUIRE(reinterpret_cast<void*>(fn) != nullptr);
+        return fn;
+    }
+    HMODULE module;
+    void(__cdecl* setI2cResult)(int32_t);
+    int(__cdecl* i2cCalls)();
+    void(__cdecl* lastRequest)(atilib::I2cRequest*, uint8_t*);
+    void(__cdecl* setDiag)(uint16_t, const char*);
+    int(__cdecl* diagCalls)();
+};
+
+struct Box {
+    std::string text, caption;
+    UINT type;
+    HWND owner;
+};
+std::vector<Box> g_boxes;
+int RecordBox(HWND owner, const char* text, const char* caption, UINT type) {
+    g_boxes.push_back({text, caption, type, owner});
+    return IDOK;
+}
+struct BoxCapture {
+    BoxCapture() {
+        g_boxes.clear();
+        MsgHandle::SetBoxHook(RecordBox);
+    }
+    ~BoxCapture() { MsgHandle::SetBoxHook(nullptr); }
+};
+
+}  // namespace
+
+TEST_CASE("bus speed is capped at 100 and makes the port ready") {
+    const struct {
+        uint8_t set, stored;
+    } cases[] = {{250, 100}, {101, 100}, {100, 100}, {99, 99}, {0, 0}};
+    for (const auto& c : cases) {
+        CAPTURE(int(c.set));
+        I2cPort port;
+        CHECK_FALSE(port.IsReady());
+        port.SetSpeed(c.set);
+        CHECK(port.GetSpeed() == c.stored);
+        CHECK(port.IsReady());
+    }
+}
+
+TEST_CASE("base port binds nothing and transfers nothing") {
+    I2cPort port;
+    uint8_t byte = 0x55;
+    CHECK_FALSE(port.Open());
+    CHECK_FALSE(port.Reopen());
+    CHECK_FALSE(port.Read(0x2E, 0x20, 1, &byte));
+    port.SetSpeed(10);
+    CHECK(port.Read(0x2E, 0x20, 1, &byte));
+    CHECK(port.Write(0x2E, 0x20, 1, &byte));
+    CHECK(byte == 0x55);
+}
+
+TEST_CASE("transfers fill the driver's request block") {
+    Fake fake;
+    AtiPdl port("fakeati.dll");
+    REQUIRE(port.Open());
+    port.SetSpeed(250);
+    const int before = fake.i2cCalls();
+
+    uint8_t read[3] = {0, 0, 0};
+    REQUIRE(port.Read(0x2E, 0x26, 3, read));
+    atilib::I2cRequest r;
+    uint8_t written[256];
+    fake.lastRequest(&r, written);
+    CHECK(r.size == sizeof(atilib::I2cRequest));
+    CHECK(r.line == 1);
+    CHECK(r.address == 0x2E);
+    CHECK(r.offset == 0x26);
+    CHECK(r.action == 1);
+    CHECK(r.speed == 100);
+    CHECK(r.dataSize == 3);
+    CHECK(r.data == read);
+    CHECK(read[0] == 0xA0);
+    CHECK(read[2] == 0xA2);
+
+    const uint8_t duty[1] = {0x14};
+    REQUIRE(port.Write(0x2E, 0x4A, 1, duty));
+    fake.lastRequest(&r, written);
+    CHECK(r.action == 2);
+    CHECK(r.offset == 0x4A);
+    CHECK(r.dataSize == 1);
+    CHECK(written[0] == 0x14);
+    CHECK(fake.i2cCalls() == before + 2);
+}
+
+TEST_CASE("any non-zero library result fails the transfer") {
+    Fake fake;
+    AtiPdl port("fakeati.dll");
+    REQUIRE(port.Open());
+    port.SetSpeed(50);
+    for (int32_t result : {1, -1, 2, 0x100, INT32_MIN}) {
+        CAPTURE(result);
+        fake.setI2cResult(result);
+        uint8_t byte = 0;
+        CHECK_FALSE(port.Read(0x2E, 0x20, 1, &byte));
+        CHECK_FALSE(port.Write(0x2E, 0x20, 1, &byte));
+    }
+    fake.setI2cResult(0);
+    uint8_t byte = 0;
+    CHECK(port.Read(0x2E, 0x20, 1, &byte));
+}
+
+TEST_CASE("no transfer before the speed is set or without the library") {
+    Fake fake;
+    SUBCASE("not ready: the library is not called and the buffer kept") {
+        AtiPdl port("fakeati.dll");
+        REQUIRE(port.Open());
+        const int before = fake.i2cCalls();
+        uint8_t byte = 0x55;
+        CHECK_FALSE(port.Read(0x2E, 0x20, 1, &byte));
+        CHECK(byte == 0x55);
+        CHECK(fake.i2cCalls() == before);
+    }
+    SUBCASE("library missing") {
+        AtiPdl port("no-such-library.dll");
+        CHECK_FALSE(port.Open());
+        port.SetSpeed(10);
+        uint8_t byte = 0;
+        CHECK_FALSE(port.Read(0x2E, 0x20, 1, &byte));
+        CHECK_FALSE(port.Write(0x2E, 0x20, 1, &byte));
+    }
+    SUBCASE("entry point missing from a library that loads") {
+        AtiPdl port("version.dll");
+        CHECK(port.Open());
+        port.SetSpeed(10);
+        uint8_t byte = 0;
+        CHECK_FALSE(port.Read(0x2E, 0x20, 1, &byte));
+    }
+    SUBCASE("never opened") {
+        AtiPdl port("fakeati.dll");
+        port.SetSpeed(10);
+        uint8_t byte = 0;
+        CHECK_FALSE(port.Read(0x2E, 0x20, 1, &byte));
+    }
+    SUBCASE("reopen binds again") {
+        AtiPdl port("fakeati.dll");
+        port.SetSpeed(10);
+        REQUIRE(port.Reopen());
+        uint8_t byte = 0;
+        CHECK(port.Read(0x2E, 0x20, 1, &byte));
+        REQUIRE(port.Open());
+        CHECK(port.Read(0x2E, 0x20, 1, &byte));
+    }
+    SUBCASE("no buffer for a non-empty transfer") {
+        AtiPdl port("fakeati.dll");
+        REQUIRE(port.Open());
+        port.SetSpeed(10);
+        const int before = fake.i2cCalls();
+        CHECK_FALSE(port.Read(0x2E, 0x20, 1, nullptr));
+        CHECK(fake.i2cCalls() == before);
+    }
+}
+
+TEST_CASE("clock diagnostic calls: only result 2 fails, with an error box") {
+    Fake fake;
+    BoxCapture boxes;
+    // The display library is missing, so the device stays unavailable, but
+    // the diagnostic binding is made.
+    AtiClockDevice device("fakeati.dll", "no-such-library.dll");
+    CHECK_FALSE(device.IsDiagAvailable());
+    atilib::DiagRequest request{};
+    atilib::DiagResult result{};
+
+    for (uint16_t answer : {0, 1, 3, 8, 0xFFFF}) {
+        CAPTURE(answer);
+        fake.setDiag(answer, "ignored");
+        CHECK(device.DiagCall(&request, &result));
+    }
+    CHECK(g_boxes.empty());
+
+    fake.setDiag(2, "Clock change refused.");
+    CHECK_FALSE(device.DiagCall(&request, &result));
+    REQUIRE(g_boxes.size() == 1);
+    CHECK(g_boxes[0].text == "Clock change refused.");
+    CHECK(g_boxes[0].caption == "Error");
+    CHECK((g_boxes[0].type & MB_ICONMASK) == MB_ICONHAND);
+    CHECK(g_boxes[0].owner == nullptr);
+
+    fake.setDiag(2, "");
+    CHECK_FALSE(device.DiagCall(&request, &result));
+    REQUIRE(g_boxes.size() == 2);
+    CHECK(g_boxes[1].text == "Error in opening \"ATISTCLK.DLL\".\n");
+    CHECK(g_boxes[1].caption == "Error");
+
+    // A message that fills its whole field stays within it.
+    fake.setDiag(2, nullptr);
+    CHECK_FALSE(device.DiagCall(&request, &result));
+    REQUIRE(g_boxes.size() == 3);
+    CHECK(g_boxes[2].text == std::string(sizeof(result.message) - 1, 'x'));
+}
+
+TEST_CASE("clock device without its libraries") {
+    BoxCapture boxes;
+    SUBCASE("clock library missing") {
+        AtiClockDevice device("no-such-library.dll", "fakeati.dll");
+        CHECK_FALSE(device.IsDiagAvailable());
+        atilib::DiagRequest request{};
+        atilib::DiagResult result{};
+        CHECK_FALSE(device.DiagCall(&request, &result));
+    }
+    SUBCASE("ATI_Diag missing") {
+        AtiClockDevice device("version.dll", "fakeati.dll");
+        CHECK_FALSE(device.IsDiagAvailable());
+    }
+    CHECK(g_boxes.empty());
+}
+
+TEST_CASE("generic clock device does nothing") {
+    ClockDevice device;
+    uint16_t core = 7, mem = 7;
+    CHECK_FALSE(device.GetCurrentClocks(core, mem));
+    CHECK_FALSE(device.GetDefaultClocks(core, mem));
+    CHECK_FALSE(device.SetClocks(300, 275, true));
+    CHECK_FALSE(device.RestoreDefaults());
+    CHECK_FALSE(device.Resync());
+    CHECK_FALSE(device.GetLoadOnStartup());
+    device.SetLoadOnStartup(true);
+    CHECK(device.GetLoadOnStartup());
+    uint16_t a = 1, b = 1, c = 1, d = 1;
+    device.GetClockBounds(a, b, c, d);
+    CHECK(a == 0);
+    CHECK(b == 0);
+    CHECK(c == 0);
+    CHECK(d == 0);
+}
