@@ -1,0 +1,105 @@
+#include "ModeSenseDlg.h"
+
+#include "CardTable.h"
+#include "DisplayAdapter.h"
+#include "ModeSenseRun.h"
+#include "ProgramDirectory.h"
+#include "resource.h"
+
+ModeSenseDlg::ModeSenseDlg() : win::Dialog(IDD_MODESENSE) {}
+
+ModeSenseDlg::~ModeSenseDlg() {
+    if (background) DeleteObject(background);
+}
+
+bool ModeSenseDlg::Identify(DeviceRecord& record) {
+    DisplayAdapter adapter;
+    if (!adapter.Detect()) return false;
+    record = adapter.GetRecord();
+    return true;
+}
+
+std::string ModeSenseDlg::TablePath() { return ProgramDirectory() + "ravn.sys"; }
+
+void ModeSenseDlg::Quit() { ExitProcess(0); }
+
+void ModeSenseDlg::SetUpLabel() {
+    HWND item = Item(IDC_MODE_LABEL);
+    MoveWindow(item, 20, 95, 260, 225, FALSE);
+    label.SubclassControl(item);
+    label.SetFontName("Times New Roman", ANSI_CHARSET);
+    label.SetFontSize(18);
+    label.SetBold(true);
+    label.SetShadowColor(RGB(0x50, 0x50, 0x50));
+    label.SetRaisedText(true, 2);
+    label.SetBkColor(RGB(0, 0, 0), 0, false);
+    ShowWindow(item, SW_SHOW);
+}
+
+bool ModeSenseDlg::OnInitDialog() {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    HICON big = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(IDI_MODESENSE), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    HICON smallIcon = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(IDI_MODESENSE), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    if (big) Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (smallIcon) Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The task bar entry carries the program's name.
+    SetText("Mode Sense");
+
+    DeviceRecord record;
+    if (!Identify(record) || !ModeSenseCheck::IsCandidate(record)) {
+        Quit();
+        return true;
+    }
+    SetUpLabel();
+    CardTableEntry entry = FindCard(TablePath(), record.subsystemId);
+    if (!entry.found) {
+        Quit();
+        return true;
+    }
+    notice = ModeSenseCheck::ForKind(entry.kind);
+    if (!notice.show) {
+        Quit();
+        return true;
+    }
+    background = static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(notice.bitmap), IMAGE_BITMAP, 0, 0, 0));
+    label.SetTextColor(notice.color);
+    label.SetText(notice.text);
+    SetTimer(hwnd_, kTimerId, kTickMs, nullptr);
+    return true;
+}
+
+void ModeSenseDlg::Tick() {
+    if (finished) return;
+    if (++ticks < kTicks) return;
+    finished = true;
+    KillTimer(hwnd_, kTimerId);
+    if (IsDlgButtonChecked(hwnd_, IDC_DONT_SHOW) == BST_CHECKED) ModeSenseRun::Remove();
+    Quit();
+}
+
+void ModeSenseDlg::OnTimer(UINT_PTR id) {
+    if (id == kTimerId) Tick();
+}
+
+void ModeSenseDlg::OnCancel() { Quit(); }
+
+bool ModeSenseDlg::OnEraseBackground(HDC dc) {
+    if (!background) return false;
+    BITMAP bm;
+    if (!GetObjectA(background, sizeof bm, &bm)) return false;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, background);
+    BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return true;
+}
+
+LRESULT ModeSenseDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A press anywhere on the picture drags the window.
+    if (msg == WM_NCHITTEST) return HTCAPTION;
+    return Dialog::WndProc(msg, wp, lp);
+}

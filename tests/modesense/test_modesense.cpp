@@ -1,0 +1,189 @@
+// The mode notice: which boards get which notice, the window it shows, the
+// 35 ticks and the Run value that the check box removes.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include "ModeSenseCheck.h"
+#include "ModeSenseRig.h"
+#include "ModeSenseRun.h"
+#include "resource.h"
+
+using mstest::Record;
+using mstest::TestDlg;
+
+namespace {
+
+const std::vector<std::pair<uint16_t, uint16_t>> kTable = {
+    {1, 0x0002}, {2, 0x0003}, {0, 0x0004}, {3, 0x0005}, {2, 0x00A1}, {1, 0x0003}};
+
+bool IsTopMost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+}  // namespace
+
+TEST_CASE("which boards get a notice") {
+    const std::string table = mstest::WriteTable("check-ravn.sys", kTable);
+    struct Case {
+        const char* vendor;
+        const char* subVendor;
+        const char* subsystem;
+        bool show;
+        uint16_t kind;
+    };
+    const Case cases[] = {
+        {"1002", "1E2D", "0002", true, 1},   // the maker's ATI board, normal mode
+        {"1002", "1E2D", "0003", true, 2},   // Overdrift (the first of two entries wins)
+        {"1002", "1E2D", "00a1", true, 2},   // the id is upper-cased before comparing
+        {"1002", "1E2D", "0004", false, 0},  // kind 0: nothing shown
+        {"1002", "1E2D", "0005", false, 3},  // kind 3: nothing shown
+        {"1002", "1E2D", "0009", false, 0},  // not listed
+        {"1002", "1458", "0002", true, 1},   // an ATI card of another maker is looked up too
+        {"10DE", "1E2D", "0003", true, 2},   // the maker's board on another chip likewise
+        {"10DE", "1458", "0002", false, 0},  // neither: not looked up
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.subsystem);
+        CAPTURE(c.vendor);
+        CAPTURE(c.subVendor);
+        ModeNotice n = ModeSenseCheck::Check(Record(c.vendor, c.subVendor, c.subsystem), table);
+        CHECK(n.show == c.show);
+        if (c.show) CHECK(n.kind == c.kind);
+    }
+    // A missing table shows nothing.
+    CHECK_FALSE(ModeSenseCheck::Check(Record("1002", "1E2D", "0002"), mstest::MissingTable()).show);
+    DeleteFileA(table.c_str());
+}
+
+TEST_CASE("the two notices") {
+    ModeNotice normal = ModeSenseCheck::ForKind(1);
+    CHECK(normal.text == "Normal Mode");
+    CHECK(normal.color == RGB(0, 255, 0));
+    CHECK(normal.bitmap == IDB_MODE_NORMAL);
+    ModeNotice overdrift = ModeSenseCheck::ForKind(2);
+    CHECK(overdrift.text == "Overdrift Mode");
+    CHECK(overdrift.color == RGB(255, 0, 0));
+    CHECK(overdrift.bitmap == IDB_MODE_OVERDRIFT);
+    // The pictures: 300 x 225, 24 bits per pixel.
+    const UINT pictures[] = {IDB_MODE_NORMAL, IDB_MODE_OVERDRIFT};
+    for (UINT id : pictures) {
+        CAPTURE(id);
+        HBITMAP bmp = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        REQUIRE(bmp != nullptr);
+        BITMAP bm;
+        REQUIRE(GetObjectA(bmp, sizeof bm, &bm) != 0);
+        CHECK(bm.bmWidth == 300);
+        CHECK(bm.bmHeight == 225);
+        CHECK(bm.bmBitsPixel == 24);
+        DeleteObject(bmp);
+    }
+}
+
+TEST_CASE("boards without a notice end the program before anything is shown") {
+    const std::string table = mstest::WriteTable("silent-ravn.sys", kTable);
+    struct Case {
+        const char* what;
+        bool detects;
+        const char* vendor;
+        const char* subVendor;
+        const char* subsystem;
+        bool missingTable;
+    };
+    const Case cases[] = {
+        {"no display device", false, "1002", "1E2D", "0002", false},
+        {"kind 0", true, "1002", "1E2D", "0004", false},
+        {"kind 3", true, "1002", "1E2D", "0005", false},
+        {"not listed", true, "1002", "1E2D", "0009", false},
+        {"another vendor and maker", true, "10DE", "1458", "0002", false},
+        {"table missing", true, "1002", "1E2D", "0002", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        TestDlg dlg;
+        dlg.detects = c.detects;
+        dlg.record = Record(c.vendor, c.subVendor, c.subsystem);
+        dlg.table = c.missingTable ? mstest::MissingTable() : table;
+        REQUIRE(dlg.Create(nullptr));
+        CHECK(dlg.quits == 1);
+        CHECK_FALSE(dlg.Notice().show);
+        CHECK(dlg.Background() == nullptr);
+    }
+    DeleteFileA(table.c_str());
+}
+
+TEST_CASE("the notice window, its ticks and the Run value") {
+    const std::string table = mstest::WriteTable("show-ravn.sys", kTable);
+    mstest::SetRunValue();
+    struct Case {
+        const char* subsystem;
+        const char* text;
+        COLORREF color;
+        bool tick;  // tick the check box before the last tick
+    };
+    const Case cases[] = {
+        {"0002", "Normal Mode", RGB(0, 255, 0), false},
+        {"0003", "Overdrift Mode", RGB(255, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.subsystem);
+        TestDlg dlg;
+        dlg.record = Record("1002", "1E2D", c.subsystem);
+        dlg.table = table;
+        REQUIRE(dlg.Create(nullptr));
+        CHECK(dlg.quits == 0);
+        CHECK(IsTopMost(dlg.hwnd()));
+        CHECK((GetWindowLongA(dlg.hwnd(), GWL_STYLE) & WS_CAPTION) != WS_CAPTION);
+        CHECK(dlg.Background() != nullptr);
+        CHECK(dlg.ModeLabel().GetText() == c.text);
+        CHECK(dlg.ModeLabel().Style().textColor == c.color);
+        CHECK(dlg.ModeLabel().Style().raised);
+        CHECK(dlg.ModeLabel().Style().raisedStyle == 2);
+        CHECK(dlg.ModeLabel().Style().shadowColor == RGB(0x50, 0x50, 0x50));
+        RECT r;
+        GetWindowRect(dlg.ModeLabel().hwnd(), &r);
+        CHECK(r.right - r.left == 260);
+        CHECK(r.bottom - r.top == 225);
+        // The whole picture drags the window.
+        POINT p = {5, 5};
+        ClientToScreen(dlg.hwnd(), &p);
+        CHECK(SendMessageA(dlg.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTCAPTION);
+
+        for (int i = 1; i < ModeSenseDlg::kTicks; ++i) dlg.Tick();
+        CHECK(dlg.quits == 0);
+        if (c.tick) CheckDlgButton(dlg.hwnd(), IDC_DONT_SHOW, BST_CHECKED);
+        dlg.Tick();  // the 35th: 3.5 seconds
+        CHECK(dlg.quits == 1);
+        CHECK(mstest::RunValueExists() == !c.tick);
+        dlg.Tick();
+        CHECK(dlg.quits == 1);
+    }
+    mstest::ClearRunValue();
+    DeleteFileA(table.c_str());
+}
+
+TEST_CASE("the cancel key ends the program") {
+    const std::string table = mstest::WriteTable("cancel-ravn.sys", kTable);
+    mstest::SetRunValue();
+    TestDlg dlg;
+    dlg.record = Record("1002", "1E2D", "0002");
+    dlg.table = table;
+    REQUIRE(dlg.Create(nullptr));
+    CheckDlgButton(dlg.hwnd(), IDC_DONT_SHOW, BST_CHECKED);
+    SendMessageA(dlg.hwnd(), WM_COMMAND, IDCANCEL, 0);
+    CHECK(dlg.quits == 1);
+    CHECK(mstest::RunValueExists());  // only the last tick removes it
+    mstest::ClearRunValue();
+    DeleteFileA(table.c_str());
+}
+
+TEST_CASE("shown modally, the timer ends the notice after 35 ticks") {
+    const std::string table = mstest::WriteTable("modal-ravn.sys", kTable);
+    TestDlg dlg;
+    dlg.record = Record("1002", "1E2D", "0003");
+    dlg.table = table;
+    dlg.endOnQuit = true;
+    dlg.DoModal(nullptr);
+    CHECK(dlg.quits == 1);
+    CHECK(dlg.Ticks() == ModeSenseDlg::kTicks);
+    DeleteFileA(table.c_str());
+}
