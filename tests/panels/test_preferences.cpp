@@ -1,0 +1,277 @@
+// The Preferences and About panels through their real dialogs: registry
+// values read and written, the Run value, the e-mail checks and their
+// messages, the error-log buttons, the LED on the virtual board, and the
+// card text of the About panel.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "AboutDlg.h"
+#include "CardInfo.h"
+#include "ErrorLog.h"
+#include "PanelTestHost.h"
+#include "ProgramDirectory.h"
+#include "Registry.h"
+#include "SettingDlg.h"
+#include "VgaRig.h"
+#include "resource_panels.h"
+
+using namespace vgatest;
+
+namespace {
+
+const char kKey[] = "Software\\Orvo\\VgaMonitor\\PanelTest\\";
+
+// The test's registry key, emptied, and the Run value removed.
+struct CleanRegistry {
+    CleanRegistry() { Clear(); }
+    ~CleanRegistry() { Clear(); }
+    static void Clear()
+    {
+        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orvo\\VgaMonitor\\PanelTest");
+        Registry(HKEY_LOCAL_MACHINE).DeleteValue(kRunKey, kRunValueName);
+    }
+};
+
+bool ReadDword(const char* name, DWORD& value)
+{
+    return Registry(HKEY_LOCAL_MACHINE).ReadDword(kKey, name, value);
+}
+
+std::string ReadText(const char* key, const char* name, bool* found = nullptr)
+{
+    std::string text;
+    const bool ok = Registry(HKEY_LOCAL_MACHINE).ReadString(key, name, text);
+    if (found)
+        *found = ok;
+    return text;
+}
+
+struct Prefs {
+    explicit Prefs(const char* name) : rig(name), panel(&host)
+    {
+        host.monitor = &rig.Loaded();
+        host.key = kKey;
+        REQUIRE(panel.CreatePanel(host));
+    }
+    void Open()
+    {
+        panel.Open();
+        panel.LoadPreferences();
+    }
+    CleanRegistry registry;
+    Rig rig;
+    PanelTestHost host;
+    SettingDlg panel;
+};
+
+}  // namespace
+
+TEST_CASE("Run value: the program file quoted, then -M")
+{
+    const struct {
+        const char* file;
+        const char* value;
+    } cases[] = {
+        {"C:\\Tools\\Tacmon.exe", "\"C:\\Tools\\Tacmon.exe\" -M"},
+        {"C:\\Program Files\\Orvo\\TACMON.EXE", "\"C:\\Program Files\\Orvo\\TACMON.exe\" -M"},
+        {"D:\\a.b\\Clokra", "\"D:\\a.b\\Clokra.exe\" -M"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.file);
+        CHECK(SettingDlg::RunValueFor(c.file) == c.value);
+    }
+}
+
+TEST_CASE("Preferences: \"Startup\" without \"EMailEnable\"")
+{
+    Prefs p("prefs-load");
+    Registry reg(HKEY_LOCAL_MACHINE);
+    REQUIRE(reg.WriteDword(kKey, "Startup", 1));
+    p.Open();
+    CHECK(p.panel.IsChecked(IDC_SET_STARTUP));
+    CHECK_FALSE(p.panel.IsChecked(IDC_SET_MAIL_ENABLE));
+    CHECK(p.panel.ItemText(IDC_SET_MAIL_ADDRESS).empty());
+    // The board has an LED: its box shows, checked while the LED is on.
+    REQUIRE(p.rig.mon->IsLedSupported());
+    CHECK(::IsWindowVisible(p.panel.Item(IDC_SET_LED)));
+    CHECK(p.panel.IsChecked(IDC_SET_LED) == p.rig.mon->GetLed());
+
+    reg.WriteDword(kKey, "Startup", 0);
+    reg.WriteDword(kKey, "EMailEnable", 7);
+    reg.WriteString(kKey, "EMail", "a@b.c;d@e.f");
+    p.Open();
+    CHECK_FALSE(p.panel.IsChecked(IDC_SET_STARTUP));
+    CHECK(p.panel.IsChecked(IDC_SET_MAIL_ENABLE));
+    CHECK(p.panel.ItemText(IDC_SET_MAIL_ADDRESS) == "a@b.c;d@e.f");
+}
+
+TEST_CASE("Preferences OK without e-mail: values, Run value and LED")
+{
+    Prefs p("prefs-save");
+    p.Open();
+    Press(p.panel.hwnd(), IDC_SET_STARTUP);
+    REQUIRE(p.panel.IsChecked(IDC_SET_STARTUP));
+    REQUIRE_FALSE(p.panel.IsChecked(IDC_SET_MAIL_ENABLE));
+    p.panel.SetItemText(IDC_SET_MAIL_ADDRESS, "ops@example.com ");
+    REQUIRE(p.panel.IsChecked(IDC_SET_LED));
+    Press(p.panel.hwnd(), IDC_SET_LED);
+    Press(p.panel.hwnd(), IDOK);
+
+    DWORD startup = 9, mail = 9;
+    CHECK(ReadDword("Startup", startup));
+    CHECK(ReadDword("EMailEnable", mail));
+    CHECK(startup == 1);
+    CHECK(mail == 0);
+    CHECK(ReadText(kKey, "EMail") == "ops@example.com ");  // as typed
+    // Alerts stop mailing at once.
+    CHECK(p.host.mailSettingsSet == 1);
+    CHECK_FALSE(p.host.mailEnabled);
+    CHECK(p.host.mailAddress == "ops@example.com ");
+    CHECK(p.host.mailersSet == 0);
+    CHECK(ReadText(kRunKey, kRunValueName) == SettingDlg::RunValueFor(ProgramFilePath()));
+    CHECK(ReadText(kRunKey, kRunValueName).rfind("\"" + ProgramDirectory(), 0) == 0);
+    CHECK_FALSE(p.rig.mon->GetLed());
+    CHECK((p.rig.board.Get(kLed) & 0x04) == 0);
+    CHECK_FALSE(::IsWindowVisible(p.panel.hwnd()));
+    CHECK(p.host.doors == std::vector<bool>{false});
+
+    // Unchecked, the Run value goes; the LED comes back on.
+    p.Open();
+    Press(p.panel.hwnd(), IDC_SET_STARTUP);
+    Press(p.panel.hwnd(), IDC_SET_LED);
+    Press(p.panel.hwnd(), IDOK);
+    bool found = true;
+    ReadText(kRunKey, kRunValueName, &found);
+    CHECK_FALSE(found);
+    CHECK(ReadDword("Startup", startup));
+    CHECK(startup == 0);
+    CHECK((p.rig.board.Get(kLed) & 0x04) == 0x04);
+}
+
+TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing saved")
+{
+    Prefs p("prefs-mail");
+    BoxRecorder boxes;
+    Registry reg(HKEY_LOCAL_MACHINE);
+    reg.WriteDword(kKey, "Startup", 0);
+    p.Open();
+    Press(p.panel.hwnd(), IDC_SET_STARTUP);
+    Press(p.panel.hwnd(), IDC_SET_MAIL_ENABLE);
+    REQUIRE(p.panel.IsChecked(IDC_SET_MAIL_ENABLE));
+
+    SUBCASE("an empty address")
+    {
+        Press(p.panel.hwnd(), IDOK);
+        REQUIRE(BoxRecorder::boxes.size() == 1);
+        CHECK(BoxRecorder::boxes[0].text == "E-Mail address can not empty!");
+        CHECK(BoxRecorder::boxes[0].caption == "Warning");
+        CHECK(BoxRecorder::boxes[0].owner == p.panel.hwnd());
+        CHECK(p.host.mailersSet == 0);
+    }
+    SUBCASE("no mail library")
+    {
+        p.panel.SetMailLibrary("NoSuchMapi32.dll");
+        p.panel.SetItemText(IDC_SET_MAIL_ADDRESS, "ops@example.com");
+        Press(p.panel.hwnd(), IDOK);
+        REQUIRE(BoxRecorder::boxes.size() == 1);
+        CHECK(BoxRecorder::boxes[0].text == "Can not load MAPI32.DLL");
+        CHECK(BoxRecorder::boxes[0].caption == "Warning");
+        // The new sender is the document's all the same.
+        CHECK(p.host.mailersSet == 1);
+        REQUIRE(p.host.mailer);
+        CHECK_FALSE(p.host.mailer->IsLoaded());
+    }
+    // Nothing saved; the panel closed and the doors shut.
+    DWORD startup = 9, mail = 9;
+    CHECK(ReadDword("Startup", startup));
+    CHECK(startup == 0);
+    CHECK_FALSE(ReadDword("EMailEnable", mail));
+    bool found = true;
+    ReadText(kRunKey, kRunValueName, &found);
+    CHECK_FALSE(found);
+    CHECK(p.host.mailSettingsSet == 0);
+    CHECK_FALSE(::IsWindowVisible(p.panel.hwnd()));
+    CHECK(p.host.doors == std::vector<bool>{false});
+}
+
+TEST_CASE("Preferences Cancel stores nothing")
+{
+    Prefs p("prefs-cancel");
+    p.Open();
+    Press(p.panel.hwnd(), IDC_SET_STARTUP);
+    Press(p.panel.hwnd(), IDCANCEL);
+    DWORD startup = 9;
+    CHECK_FALSE(ReadDword("Startup", startup));
+    CHECK(p.host.doors == std::vector<bool>{false});
+    CHECK_FALSE(::IsWindowVisible(p.panel.hwnd()));
+}
+
+namespace {
+
+std::string g_copyTarget;
+bool g_answer = true;
+bool AskPath(HWND, std::string& target)
+{
+    target = g_copyTarget;
+    return g_answer;
+}
+
+}  // namespace
+
+TEST_CASE("Preferences: the error-log buttons leave the panel open")
+{
+    Prefs p("prefs-log");
+    const std::string folder = FreshFolder("panel-log");
+    ErrorLog log(folder + "Error.log");
+    log.Write("first alert");
+    log.Write("second alert");
+    p.host.log = &log;
+    p.panel.SetAskPath(&AskPath);
+    p.Open();
+
+    g_copyTarget = folder + "copy.log";
+    g_answer = true;
+    Press(p.panel.hwnd(), IDC_SET_SAVE_LOG);
+    CHECK(Exists(g_copyTarget));
+    CHECK(ReadFile(g_copyTarget) == ReadFile(log.GetPath()));
+
+    g_copyTarget = folder + "refused.log";
+    g_answer = false;
+    Press(p.panel.hwnd(), IDC_SET_SAVE_LOG);
+    CHECK_FALSE(Exists(g_copyTarget));
+
+    Press(p.panel.hwnd(), IDC_SET_CLEAN_LOG);
+    CHECK(Key(log.GetPath(), "Log", "LogItem") == "0");
+    CHECK(Key(log.GetPath(), "ErrorRecord", "Status1") == "<none>");
+    CHECK(::IsWindowVisible(p.panel.hwnd()));
+    CHECK(p.host.doors.empty());
+}
+
+TEST_CASE("About: one block per known card field")
+{
+    CardInfo info;
+    info.modelName = "RX 9";
+    info.chipType = "R300";
+    info.memorySizeText = "128 MB";
+    CHECK(AboutDlg::CardText(&info, "Model Name :", "Chip Type :", "Memory Size :", "BIOS Version :") ==
+          "Model Name :RX 9\n\nChip Type :R300\n\nMemory Size :128 MB\n\n");
+    info.biosVersion = "1.0";
+    info.chipType.clear();
+    CHECK(AboutDlg::CardText(&info, "M:", "C:", "S:", "B:") == "M:RX 9\n\nS:128 MB\n\nB:1.0\n\n");
+    CHECK(AboutDlg::CardText(nullptr, "M:", "C:", "S:", "B:").empty());
+
+    // The panel fills itself when shown; OK closes it and the doors.
+    PanelTestHost host;
+    AboutDlg panel(&host);
+    REQUIRE(panel.CreatePanel(host));
+    CHECK_FALSE(::IsWindowVisible(panel.Item(IDCANCEL)));
+    panel.Open();
+    CHECK(panel.ItemText(IDC_ABOUT_NOTICE) == "VGA Clokra\nOrvo test notice");
+    CHECK(panel.ItemText(IDC_ABOUT_INFO).empty());  // no card
+    Press(panel.hwnd(), IDOK);
+    CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
+    CHECK(host.doors == std::vector<bool>{false});
+}
