@@ -1,17 +1,101 @@
-// The display modes of the adapter and the mode in force.
+// The display modes of the adapter, the mode in force and the mode switch
+// with its timed confirmation. The Monitor Settings panel attaches its three
+// drop-down lists (screen area, colours, refresh rate) and the object keeps
+// them consistent with the table.
 #pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
 
 #include "DisplayAdapter.h"
 #include "DisplayMode.h"
+#include "ModeTable.h"
+
+class DisplaySystem;
 
 class DisplayModeSettings : public DisplayAdapter {
 public:
+    // Mode limits of the driver enumeration.
+    static constexpr int kModeLimitNt = 1000;
+    static constexpr int kModeLimit9x = 200;
+
+    // The running system and its display.
     DisplayModeSettings();
-    virtual ~DisplayModeSettings();
+    // Classified as `os`, with `system` standing in for the display (not
+    // owned; it must outlive this object).
+    DisplayModeSettings(const OS& os, DisplaySystem* system);
+    ~DisplayModeSettings() override;
+    DisplayModeSettings(const DisplayModeSettings&) = delete;
+    DisplayModeSettings& operator=(const DisplayModeSettings&) = delete;
 
     // Reads the mode in force again and returns it.
     DisplayMode GetCurrentMode();
+    const DisplayMode& Current() const { return current; }
+
+    // Attaches the three list controls (drop-down combo boxes) and fills
+    // them, selecting the mode in force.
+    void FillLists(HWND resolutionList, HWND colourList, HWND refreshList);
+    // Forgets the list controls (the panel closes).
+    void DetachLists();
+    void OnResolutionChanged();
+    void OnDepthChanged();
+    void OnRateChanged();
+    // Switches to the selected mode, with confirmation, when it differs from
+    // the mode in force. False when nothing is selected in one of the lists
+    // or the switch was taken back.
+    bool ApplySelection();
+    // Records the mode as the driver's default and changes to it; with
+    // `verify` the user must confirm, else the previous mode comes back.
+    bool SwitchMode(uint16_t width, uint16_t height, uint16_t bitsPerPixel, int32_t rate, bool verify);
+
+    // The window the confirmation is centred on; FillLists takes the lists'
+    // top-level window.
+    void SetVerifyOwner(HWND owner) { verifyOwner = owner; }
+
+    const ModeTable& Table() const { return table; }
+    const std::string& DriverKey() const { return driverKey; }
+    // True when the Windows 9x walk found the board's driver entry.
+    bool HasDriver() const { return !driver.empty(); }
+    int SelectedResolution() const { return selResolution; }
+    int SelectedDepth() const { return selDepth; }
+    int SelectedRate() const { return selRate; }
+
+    // Texts of the lists.
+    static std::string DepthName(uint16_t bitsPerPixel);
+    static std::string RateText(int32_t rate);
+    static std::string ResolutionText(uint16_t width, uint16_t height);
+
+    // Registry places of the driver's default mode.
+    static const char kNtDefaultKey[];
+    static const char k9xSettingsKey[];
 
 protected:
+    // Writes the mode as the driver's default (before every switch and
+    // before switching back).
+    void RecordDriverDefault(const DisplayMode& mode);
+
+private:
+    void Construct();
+    void FindDriverKey();
+    void BuildTable();
+    void ReadRates9x();
+    void FillColourList();
+    void FillRefreshList();
+    void ChangeAndWait(const DisplayMode& mode);
+
+    DisplaySystem* system;
     DisplayMode current;
+    ModeTable table;
+    std::string driver;     // the 9x "Driver" text of the board, empty when none
+    std::string driverKey;  // "System\CurrentControlSet\Services\Class\" + driver
+
+    HWND resolutionList = nullptr;
+    HWND colourList = nullptr;
+    HWND refreshList = nullptr;
+    HWND verifyOwner = nullptr;
+    int selResolution = -1;
+    int selDepth = -1;
+    int selRate = -1;
 };

@@ -25,6 +25,16 @@ INT_PTR Dialog::DoModal(HWND parent) {
     return result;
 }
 
+INT_PTR Dialog::DoModalIndirect(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE instance) {
+    if (hwnd_ || !tmpl) return -1;
+    if (!instance) instance = ::GetModuleHandleA(nullptr);
+    modal_ = true;
+    INT_PTR result = ::DialogBoxIndirectParamA(instance, tmpl, parent, &Dialog::StaticDlgProc,
+                                               reinterpret_cast<LPARAM>(this));
+    modal_ = false;
+    return result;
+}
+
 bool Dialog::Create(HWND parent) {
     if (hwnd_) return false;
     modal_ = false;

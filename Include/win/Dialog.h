@@ -17,6 +17,9 @@ public:
     // Modal: runs until EndDialog and returns its result, or -1 when the
     // template cannot be found or the dialog cannot be created.
     INT_PTR DoModal(HWND parent);
+    // Modal, from a template already in memory (for example one built at run
+    // time). Same results as DoModal.
+    INT_PTR DoModalIndirect(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE instance = nullptr);
     // Modeless, from the template of the current resource source.
     bool Create(HWND parent);
     // Modeless, from a template already in memory (for example one locked
