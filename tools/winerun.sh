@@ -195,6 +195,18 @@ install_board() {
     printf '"HardwareInformation.MemorySize"=hex:00,00,00,08\n'
     printf '"HardwareInformation.BiosString"=hex:%s00,00\n' "$(reg_utf16_hex 'Version VB-1.02')"
   }
+  local w64; w64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+  wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
+  # The first process of a server session that uses the display rebuilds
+  # Wine's display devices (wiping other display devices' values); let a
+  # window-creating process do that before the board is written.
+  "$loader" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
+  # Wine keeps its video keys volatile, so no key of our own can go there: the
+  # board shares the video key of Wine's adapter and writes its hardware
+  # information into it.
+  local wine_video
+  wine_video=$("$w64" reg query "${enumnt/HKEY_LOCAL_MACHINE/HKLM}\\PCI\\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00\\00000000\\Device Parameters" /v VideoID 2>/dev/null </dev/null | tr -d '\r' | awk '$1 == "VideoID" {print $3}')
+  [ -n "$wine_video" ] && videoid=$wine_video
   {
     printf 'REGEDIT4\n'
     if [ -n "$old" ]; then reg_key "-$enumnt\\$old"; reg_key "-HKEY_LOCAL_MACHINE\\Enum\\$old"; fi
@@ -228,12 +240,6 @@ install_board() {
     reg_str Class Display; reg_str ClassGUID "$class_guid"; reg_str DeviceDesc "$desc"
     reg_str Driver 'DISPLAY\0000'; reg_str HWRevision 000; reg_str Mfg Orvo
   } > "$reg"
-  local w64; w64=$(command -v wine64 || echo /usr/lib/wine/wine64)
-  wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
-  # The first process of a server session that uses the display rebuilds
-  # Wine's display devices (wiping other display devices' values); let a
-  # window-creating process do that before the board is written.
-  "$w64" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
   "$w64" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1 </dev/null
   local rc=$?
   rm -f "$reg"
