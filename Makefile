@@ -5,6 +5,7 @@
 #   make test     set up, build x86 and x64, run every test on both
 #   make build    both architectures, no tests
 #   make release  the Windows installer of the x86 suite
+#   make bench    run the benchmarks and print their figures
 #   make clean    remove build/ and out/
 
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +13,7 @@ CTEST_JOBS ?= 4
 ARCHES := x64 x86
 BUILD_TYPE ?= Release
 
-.PHONY: all setup build run test clean $(addprefix build-,$(ARCHES)) $(addprefix test-,$(ARCHES)) release
+.PHONY: all setup build run test bench clean $(addprefix build-,$(ARCHES)) $(addprefix test-,$(ARCHES)) release
 
 all: build
 
@@ -40,6 +41,10 @@ test: build
 run: setup
 	@$(MAKE) --no-print-directory build-x64
 	@bash tools/run-tacmon.sh x64
+
+# Benchmarks print their figures (x64, then the emulated x86).
+bench: build
+	@for a in $(ARCHES); do bash tools/bench.sh $$a; done
 
 release: setup
 	@$(MAKE) --no-print-directory build-x86
