@@ -29,19 +29,12 @@ void SetupSlider(HWND slider, const ClockSlider& range, uint16_t clock) {
 
 }  // namespace
 
-VGADlg::VGADlg(ClockPanelHost* panelHost) : win::Dialog(IDD_VGA_OVERCLOCK), host(panelHost) {}
+VGADlg::VGADlg(ClockPanelHost* panelHost) : PanelDialog(IDD_VGA_OVERCLOCK, nullptr), clockHost(panelHost) {}
 
 VGADlg::~VGADlg() = default;
 
-bool VGADlg::CreatePanel(HWND parent) {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_BAR_CLASSES;
-    ::InitCommonControlsEx(&controls);
-    return Create(parent);
-}
-
 bool VGADlg::OnInitDialog() {
+    PanelDialog::OnInitDialog();
     ::ShowWindow(Item(IDC_VGA_CORE_3D), SW_HIDE);
     ::ShowWindow(Item(IDC_VGA_MEM_3D), SW_HIDE);
     return true;
@@ -59,8 +52,8 @@ void VGADlg::InitPanel(GraphicsCard* facade) {
     mem = ClockSlider(memUpper, memLower);
     SetupSlider(Item(IDC_VGA_CORE_SLIDER), core, coreClock);
     SetupSlider(Item(IDC_VGA_MEM_SLIDER), mem, memClock);
-    SetItemText(IDC_VGA_CORE_TEXT, Number(coreClock));
-    SetItemText(IDC_VGA_MEM_TEXT, Number(memClock));
+    SetText(IDC_VGA_CORE_TEXT, coreClock);
+    SetText(IDC_VGA_MEM_TEXT, memClock);
 
     savedLoadOnStartup = card && card->GetLoadOnStartup();
     SetChecked(savedLoadOnStartup);
@@ -79,7 +72,7 @@ bool VGADlg::OnCommand(int id, int code, HWND control) {
             return true;
         }
     }
-    return win::Dialog::OnCommand(id, code, control);
+    return PanelDialog::OnCommand(id, code, control);
 }
 
 LRESULT VGADlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -90,15 +83,15 @@ LRESULT VGADlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
     }
-    return win::Dialog::WndProc(msg, wp, lp);
+    return PanelDialog::WndProc(msg, wp, lp);
 }
 
 void VGADlg::OnSliderMoved(HWND slider) {
     const int position = static_cast<int>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
     if (slider == Item(IDC_VGA_CORE_SLIDER))
-        SetItemText(IDC_VGA_CORE_TEXT, Number(core.ClockAt(position)));
+        SetText(IDC_VGA_CORE_TEXT, core.ClockAt(position));
     else
-        SetItemText(IDC_VGA_MEM_TEXT, Number(mem.ClockAt(position)));
+        SetText(IDC_VGA_MEM_TEXT, mem.ClockAt(position));
     EnableItem(IDC_VGA_APPLY, true);
     EnableItem(IDOK, false);
     EnableItem(IDC_VGA_LOAD_ON_STARTUP, false);
@@ -135,7 +128,7 @@ void VGADlg::OnApply() {
     const uint16_t wantedMem =
         mem.ClockAt(static_cast<int>(::SendMessageA(Item(IDC_VGA_MEM_SLIDER), TBM_GETPOS, 0, 0)));
     const bool changed = !(wantedCore == currentCore && wantedMem == currentMem);
-    if (host) host->RepaintMainWindow();
+    if (clockHost) clockHost->RepaintMainWindow();
 
     uint16_t defaultCore = 0, defaultMem = 0;
     if (card) card->GetDefaultClocks(defaultCore, defaultMem);
@@ -148,11 +141,11 @@ void VGADlg::OnApply() {
     EnableItem(IDC_VGA_APPLY, false);
     EnableItem(IDOK, true);
     EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
-    if (host) host->InvalidateUnder(hwnd_);
+    if (clockHost) clockHost->InvalidateUnder(hwnd_);
     ::ShowWindow(hwnd_, SW_HIDE);
-    if (host) {
-        host->SetDoors(false);
-        host->SetDoors(true);
+    if (clockHost) {
+        clockHost->SetDoors(false);
+        clockHost->SetDoors(true);
     }
     ::ShowWindow(hwnd_, SW_SHOW);
 }
@@ -160,7 +153,7 @@ void VGADlg::OnApply() {
 void VGADlg::OnOK() {
     StoreCheckBox();
     EndDialog(IDOK);
-    if (host) host->SetDoors(false);
+    if (clockHost) clockHost->SetDoors(false);
 }
 
 void VGADlg::OnCancel() {
@@ -170,12 +163,12 @@ void VGADlg::OnCancel() {
     EnableItem(IDC_VGA_APPLY, false);
     EnableItem(IDOK, true);
     EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
-    if (host) host->SetDoors(false);
+    if (clockHost) clockHost->SetDoors(false);
 }
 
 void VGADlg::ShowClocks(uint16_t coreClock, uint16_t memClock) {
-    SetItemText(IDC_VGA_CORE_TEXT, Number(coreClock));
-    SetItemText(IDC_VGA_MEM_TEXT, Number(memClock));
+    SetText(IDC_VGA_CORE_TEXT, coreClock);
+    SetText(IDC_VGA_MEM_TEXT, memClock);
     ::SendMessageA(Item(IDC_VGA_CORE_SLIDER), TBM_SETPOS, TRUE, core.PositionOf(coreClock));
     ::SendMessageA(Item(IDC_VGA_MEM_SLIDER), TBM_SETPOS, TRUE, mem.PositionOf(memClock));
 }
@@ -192,13 +185,11 @@ void VGADlg::StoreCheckBox() {
     savedLoadOnStartup = checked;
 }
 
-bool VGADlg::IsChecked() const {
-    return ::IsDlgButtonChecked(hwnd_, IDC_VGA_LOAD_ON_STARTUP) == BST_CHECKED;
-}
+bool VGADlg::IsChecked() const { return PanelDialog::IsChecked(IDC_VGA_LOAD_ON_STARTUP); }
 
-void VGADlg::SetChecked(bool checked) {
-    ::CheckDlgButton(hwnd_, IDC_VGA_LOAD_ON_STARTUP, checked ? BST_CHECKED : BST_UNCHECKED);
-}
+void VGADlg::SetChecked(bool checked) { PanelDialog::SetChecked(IDC_VGA_LOAD_ON_STARTUP, checked); }
+
+void VGADlg::SetText(int id, unsigned value) { SetLabel(id, Number(value)); }
 
 void VGADlg::EnableItem(int id, bool enable) {
     if (HWND item = Item(id)) ::EnableWindow(item, enable ? TRUE : FALSE);
@@ -206,7 +197,7 @@ void VGADlg::EnableItem(int id, bool enable) {
 
 bool VGADlg::ConfirmOverclock() {
     ResourceManager resources;
-    const std::string path = host ? host->ResourcePath() : std::string();
+    const std::string path = clockHost ? clockHost->ResourcePath() : std::string();
     if (!path.empty() && resources.Load(path)) resources.Select(1);
     const std::string caption = resources.LoadString(IDS_VGA_WARNING_CAPTION);
     const std::string text = resources.LoadString(IDS_VGA_OVERCLOCK_WARNING);

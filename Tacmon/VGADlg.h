@@ -1,25 +1,22 @@
 // The "Overclocking Settings" panel: two vertical sliders for the core and
 // memory clocks (the top end is the highest clock), Default, Apply, the
 // "Load setting on startup" check box, OK and Cancel. A modeless child
-// dialog of the main view, created once from template 139.
+// dialog of the main view on the panel picture, created once from template
+// 139 (CreatePanel), like the other setting panels.
 #pragma once
 
 #include <windows.h>
 
 #include "ClockSlider.h"
-#include "win/Dialog.h"
+#include "PanelDialog.h"
 
 class ClockPanelHost;
 class GraphicsCard;
 
-class VGADlg : public win::Dialog {
+class VGADlg : public PanelDialog {
 public:
     explicit VGADlg(ClockPanelHost* host);
     ~VGADlg() override;
-
-    // Creates the panel (hidden) as a child of `parent` from the template
-    // of the current resource source.
-    bool CreatePanel(HWND parent);
 
     // Called each time the panel is opened: slider ranges from the clock
     // bounds, positions and texts from the current clocks, the check box
@@ -47,11 +44,12 @@ private:
     void StoreCheckBox();
     bool IsChecked() const;
     void SetChecked(bool checked);
+    void SetText(int id, unsigned value);
     void EnableItem(int id, bool enable);
     // The user's answer to the overclocking warning: true for Yes.
     bool ConfirmOverclock();
 
-    ClockPanelHost* host;
+    ClockPanelHost* clockHost;
     GraphicsCard* card = nullptr;
     ClockSlider core;
     ClockSlider mem;

@@ -37,11 +37,11 @@ std::string BoardNow(ClockRig& rig) {
     return out.substr(core, out.find(' ', core) - core) + "/" + out.substr(mem, out.find(' ', mem) - mem);
 }
 
-// A board with defaults 300 / 275 MHz running at `core` / `mem`.
+// A board with defaults 300 / 275 MHz running at `core` / `mem`. The rig's
+// board is new, so its log is still empty.
 void SetBoard(ClockRig& rig, const char* core, const char* mem) {
     rig.Ctl("clocks default 300 275");
     rig.Ctl(std::string("clocks ") + core + " " + mem);
-    rig.ClearLog();
 }
 
 void CheckNoStartupSettings() {
