@@ -261,11 +261,12 @@ RECT CSystemTray::TrayAreaRect() {
             }
         } walk{&rect};
         ::EnumChildWindows(taskbar, &Walk::Child, reinterpret_cast<LPARAM>(&walk));
-        return rect;
+        // A taskbar window without a size (a hidden stand-in) says nothing.
+        if (!::IsRectEmpty(&rect)) return rect;
     }
     APPBARDATA bar{};
     bar.cbSize = sizeof(bar);
-    if (::SHAppBarMessage(ABM_GETTASKBARPOS, &bar)) {
+    if (::SHAppBarMessage(ABM_GETTASKBARPOS, &bar) && !::IsRectEmpty(&bar.rc)) {
         rect = bar.rc;
         if (bar.uEdge == ABE_TOP || bar.uEdge == ABE_BOTTOM) {
             rect.left = bar.rc.right - 100;

@@ -1,6 +1,8 @@
 #include "CMainFrame.h"
 
 #include "CTacmonApp.h"
+#include "CTacmonDoc.h"
+#include "CTacmonView.h"
 #include "resource.h"
 #include "win/Resources.h"
 
@@ -104,11 +106,30 @@ bool CMainFrame::OnCommand(int id, int code, HWND control) {
 LRESULT CMainFrame::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // A second copy of the program looks for us with this question.
     if (msg == CTacmonApp::AreYouMeMessage() && msg != 0) return static_cast<LRESULT>(msg);
+    if (msg == StateMessage() && msg != 0) return StateBitsOf(GetTacmonApp());
     if (msg == WM_INITMENUPOPUP) {
         InitTrayMenu(reinterpret_cast<HMENU>(wp));
         return 0;
     }
     return Wnd::WndProc(msg, wp, lp);
+}
+
+UINT CMainFrame::StateMessage() {
+    static const UINT message = ::RegisterWindowMessageA("TACMON_STATE");
+    return message;
+}
+
+LRESULT CMainFrame::StateBitsOf(CTacmonApp* app) {
+    if (!app) return 0;
+    LRESULT bits = app->m_inTray ? kInTray : 0;
+    if (CTacmonDoc* doc = app->Document()) {
+        if (doc->m_monitor.IsBeeping()) bits |= kBeeping;
+    }
+    if (CTacmonView* view = app->View()) {
+        if (view->InBackground()) bits |= kBackground;
+        if (view->DoorsOpen()) bits |= kDoorsOpen;
+    }
+    return bits;
 }
 
 void CMainFrame::OnClose() {

@@ -7,6 +7,8 @@
 #include "win/Handles.h"
 #include "win/Wnd.h"
 
+class CTacmonApp;
+
 class CMainFrame : public win::Wnd {
 public:
     static const int kWidth = 640;
@@ -30,6 +32,12 @@ public:
     void ComeFromTray();
 
     CSystemTray& Tray() { return m_tray; }
+
+    // The registered message "TACMON_STATE": the frame answers it with the
+    // program's state bits below (for support tools and tests).
+    static UINT StateMessage();
+    enum StateBits { kBeeping = 1, kBackground = 2, kDoorsOpen = 4, kInTray = 8 };
+    static LRESULT StateBitsOf(CTacmonApp* app);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -33,6 +33,9 @@ public:
     // Brings `hwnd` to the foreground and restores it when minimised.
     static void ActivateInstance(HWND hwnd);
 
+    CTacmonView* View() const { return m_view.get(); }
+    CTacmonDoc* Document() const { return m_doc.get(); }
+
     // True while the main window is hidden in the notification area. Only the
     // main frame writes it.
     bool m_inTray = false;

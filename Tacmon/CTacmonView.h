@@ -54,6 +54,7 @@ public:
     void ShowHelpPage(const char* page);
 
     bool InBackground() const { return m_inBackground; }
+    bool DoorsOpen() const { return m_doors.IsOpen(); }
     MainSkin& Skin() { return m_skin; }
 
     // AlarmDisplay

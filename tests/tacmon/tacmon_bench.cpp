@@ -1,0 +1,132 @@
+// Benchmark of the main window: time from process start to the first painted
+// readouts, private memory after 100 refreshes, and GDI and USER object
+// counts after 10 and after 1,000 refreshes. Runs from a copy of the program
+// folder on the frozen virtual board; every refresh changes two readings so
+// the readouts repaint. Exit code 1 when the object counts grew.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "CMainFrame.h"
+#include "CTacmonDoc.h"
+#include "CTacmonView.h"
+
+namespace {
+
+int64_t FileTimeMs(const FILETIME& ft) {
+    return static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) / 10000;
+}
+
+int64_t MsSinceProcessStart() {
+    FILETIME created, exited, kernel, user, now;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    ::GetSystemTimeAsFileTime(&now);
+    return FileTimeMs(now) - FileTimeMs(created);
+}
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// GDI objects of this process. Where the system does not count them (Wine),
+// the handle table is probed: its entries answer short handles.
+unsigned GdiObjects(const char** method) {
+    DWORD n = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    if (n != 0) {
+        *method = "GetGuiResources";
+        return n;
+    }
+    *method = "handle table";
+    unsigned count = 0;
+    for (uintptr_t h = 1; h <= 0xFFFF; ++h)
+        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0) ++count;
+    return count;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM lp) {
+    ++*reinterpret_cast<unsigned*>(lp);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTop(HWND hwnd, LPARAM lp) {
+    ++*reinterpret_cast<unsigned*>(lp);
+    ::EnumChildWindows(hwnd, &CountChild, lp);
+    return TRUE;
+}
+
+// USER objects; without the system's count, this thread's windows.
+unsigned UserObjects(const char** method) {
+    DWORD n = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+    if (n != 0) {
+        *method = "GetGuiResources";
+        return n;
+    }
+    *method = "windows";
+    unsigned count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountTop, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+}  // namespace
+
+int main() {
+    CTacmonDoc doc;
+    CTacmonDoc::Failure failure;
+    if (!doc.Start(failure)) {
+        std::printf("start-up failed: string %u\n", failure.text);
+        return 2;
+    }
+    CMainFrame frame;
+    if (!frame.Create()) return 2;
+    CTacmonView view(doc);
+    if (!view.Create(frame.hwnd())) return 2;
+    view.OnInitialUpdate("");
+    ::UpdateWindow(frame.hwnd());
+    Pump();
+    ::GdiFlush();
+    std::printf("start to first painted readouts: %lld ms\n", static_cast<long long>(MsSinceProcessStart()));
+
+    const char* gdiMethod = "";
+    const char* userMethod = "";
+    unsigned gdi10 = 0, user10 = 0, gdiEnd = 0, userEnd = 0;
+    LARGE_INTEGER f, t0, t1;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&t0);
+    for (int i = 1; i <= 1000; ++i) {
+        // New readings each time: the GPU temperature and the core voltage.
+        uint8_t temp = static_cast<uint8_t>(40 + i % 2), volt = static_cast<uint8_t>(180 + i % 3);
+        doc.m_monitor.Bus().Write(0x2E, 0x26, 1, &temp);
+        doc.m_monitor.Bus().Write(0x2E, 0x20, 1, &volt);
+        view.RefreshAll();
+        Pump();
+        if (i == 10) {
+            gdi10 = GdiObjects(&gdiMethod);
+            user10 = UserObjects(&userMethod);
+        }
+        if (i == 100) {
+            PROCESS_MEMORY_COUNTERS_EX pmc{};
+            pmc.cb = sizeof(pmc);
+            ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                                   sizeof(pmc));
+            std::printf("private memory after 100 refreshes: %lu KiB\n",
+                        static_cast<unsigned long>(pmc.PrivateUsage / 1024));
+        }
+    }
+    ::QueryPerformanceCounter(&t1);
+    gdiEnd = GdiObjects(&gdiMethod);
+    userEnd = UserObjects(&userMethod);
+    std::printf("refresh with repaint: %.2f ms each\n",
+                static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart) / 1000.0);
+    std::printf("GDI objects (%s): %u after 10 refreshes, %u after 1000\n", gdiMethod, gdi10, gdiEnd);
+    std::printf("USER objects (%s): %u after 10 refreshes, %u after 1000\n", userMethod, user10, userEnd);
+    frame.Destroy();
+    const bool grew = gdiEnd > gdi10 || userEnd > user10;
+    if (grew) std::printf("FAIL: object counts grew\n");
+    return grew ? 1 : 0;
+}
