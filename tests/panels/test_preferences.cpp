@@ -269,7 +269,7 @@ TEST_CASE("About: one block per known card field")
     REQUIRE(panel.CreatePanel(host));
     CHECK_FALSE(::IsWindowVisible(panel.Item(IDCANCEL)));
     panel.Open();
-    CHECK(panel.ItemText(IDC_ABOUT_NOTICE) == "VGA Clokra\nOrvo test notice");
+    CHECK(panel.ItemText(IDC_ABOUT_NOTICE) == "VGA Clokra\nOrvo Technology. All rights reserved.");
     CHECK(panel.ItemText(IDC_ABOUT_INFO).empty());  // no card
     Press(panel.hwnd(), IDOK);
     CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
