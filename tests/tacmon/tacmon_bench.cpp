@@ -114,8 +114,10 @@ int main() {
             pmc.cb = sizeof(pmc);
             ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
                                    sizeof(pmc));
-            std::printf("private memory after 100 refreshes: %lu KiB\n",
-                        static_cast<unsigned long>(pmc.PrivateUsage / 1024));
+            // Wine leaves PrivateUsage empty; the committed pages say the same there.
+            const SIZE_T priv = pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage;
+            std::printf("private memory after 100 refreshes: %lu KiB (working set %lu KiB)\n",
+                        static_cast<unsigned long>(priv / 1024), static_cast<unsigned long>(pmc.WorkingSetSize / 1024));
         }
     }
     ::QueryPerformanceCounter(&t1);
