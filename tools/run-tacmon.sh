@@ -38,6 +38,8 @@ fi
 W=("$winerun" --arch "$arch" --prefix "$prefix")
 
 if [ -n "${DISPLAY:-}" ]; then
+  # The virtual board in place of a real one (it lasts while the session runs).
+  "${W[@]}" --board --init >/dev/null 2>&1 || { echo "run-tacmon: could not prepare the Wine prefix" >&2; exit 1; }
   echo "run-tacmon: starting $prog on display $DISPLAY (Ctrl-C stops it)"
   # In the background so that a signal to this script alone (not only a
   # terminal's Ctrl-C to the whole group) stops the program at once.
@@ -45,11 +47,13 @@ if [ -n "${DISPLAY:-}" ]; then
   pid=$!
   trap '"$winerun" --prefix "$prefix" --kill; wait $pid 2>/dev/null; echo; echo "run-tacmon: stopped"; exit 0' INT TERM
   wait $pid
-  exit $?
+  rc=$?
+  "$winerun" --prefix "$prefix" --kill >/dev/null 2>&1
+  exit $rc
 fi
 
 W+=(--xvfb)
-"${W[@]}" --init --keep || { echo "run-tacmon: could not prepare the Wine prefix" >&2; exit 1; }
+"${W[@]}" --board --init || { echo "run-tacmon: could not prepare the Wine prefix" >&2; exit 1; }
 trap '"$winerun" --prefix "$prefix" --kill >/dev/null 2>&1' EXIT
 display=$("${W[@]}" --print-env | sed -n 's/^export DISPLAY=//p')
 log="$prefix.log"
