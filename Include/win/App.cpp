@@ -45,7 +45,9 @@ void App::RemoveModeless(HWND dialog) {
 
 bool App::PreTranslate(MSG& msg) {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-    for (HWND dialog : modeless_) {
+    // A copy: a dialog may be destroyed while it handles the key.
+    const std::vector<HWND> dialogs = modeless_;
+    for (HWND dialog : dialogs) {
         if ((msg.hwnd == dialog || ::IsChild(dialog, msg.hwnd)) && ::IsDialogMessageA(dialog, &msg))
             return true;
     }

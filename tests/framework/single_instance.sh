@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # End-to-end: the main program keeps to one instance.
 #  - the first copy shows its 640 x 480 window centred on the screen;
-#  - a second copy started while the first is minimised restores the first
-#    and ends with exit code 0 without a window of its own;
+#  - a second copy started while the first is minimised (iconic or in the
+#    notification area) restores the first and ends with exit code 0 without
+#    a window of its own;
 #  - a second copy that finds the name taken but no window answering (a hung
 #    first copy) still ends with exit code 0 and no window;
 #  - closing the window ends the first copy with exit code 0.
 # Wine runs here without a window manager: xdotool cannot minimise, and a
 # minimised window stays mapped as a small title bar. The window's Win32 state
-# is read from inside the prefix by the wininfo helper.
+# is read from inside the prefix by the wininfo helper. The program runs from
+# a copy of its folder on the virtual board, so its start-up checks pass.
 set -u
 : "${ARCH:?}" "${OUT:?}" "${TESTBIN:?}" "${WINERUN:?}" "${PREFIX:?}" "${TEMPLATE_PREFIX:?}"
 
 TITLE="VGA Clokra"
 W=("$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb)
+# A private copy of the program folder, on the virtual board whose state
+# lives inside the prefix.
+PROG="$PREFIX.prog"
+export VBOARD_STATE='C:\tacmon-single\board.dat'
 LOG="$PREFIX.first.log"
 failures=0
 
@@ -27,11 +33,13 @@ wininfo() { "${W[@]}" "$TESTBIN/wininfo.exe" "$@"; }
 field() { sed -n "s/.*\b$1=\([-0-9]*\).*/\1/p" <<<"$info"; }
 
 "${W[@]}" --init --keep || die "prefix not ready"
-eval "$("${W[@]}" --print-env)"
+"${W[@]}" --board --init >/dev/null 2>&1 || die "virtual board not installed"
+rm -rf "$PROG"; cp -r "$OUT" "$PROG"
+DISPLAY=$("${W[@]}" --print-env | sed -n 's/^export DISPLAY=//p')
 export DISPLAY
 
 # --- first copy -----------------------------------------------------------
-"${W[@]}" "$OUT/Tacmon.exe" >"$LOG" 2>&1 &
+"${W[@]}" "$PROG/Tacmon.exe" >"$LOG" 2>&1 &
 first=$!
 xid=""
 for _ in $(seq 1 240); do
@@ -40,7 +48,10 @@ for _ in $(seq 1 240); do
   kill -0 $first 2>/dev/null || break
   sleep 0.5
 done
-[ -n "$xid" ] || die "the first copy showed no window"
+if [ -z "$xid" ]; then
+  kill -0 $first 2>/dev/null || { wait $first; echo "first copy ended with $?; its output:"; cat "$LOG"; }
+  die "the first copy showed no window"
+fi
 
 read -r sw sh < <(xdotool getdisplaygeometry)
 eval "$(xdotool getwindowgeometry --shell "$xid")"
@@ -58,12 +69,13 @@ info=$(wininfo show "$TITLE") || die "wininfo does not see the window"
 xdotool windowminimize "$xid" 2>/dev/null
 sleep 0.5
 info=$(wininfo show "$TITLE")
-if [ "$(field iconic)" != 1 ]; then
+if [ "$(field iconic)" != 1 ] && [ "$(field visible)" != 0 ]; then
   # No window manager took the request: minimise from inside.
   wininfo minimize "$TITLE" || fail "could not minimise the first copy"
   info=$(wininfo show "$TITLE")
 fi
-[ "$(field iconic)" = 1 ] || die "the first copy is not minimised: $info"
+# Minimised: iconic, or hidden in the notification area.
+[ "$(field iconic)" = 1 ] || [ "$(field visible)" = 0 ] || die "the first copy is not minimised: $info"
 
 "${W[@]}" --timeout 60 "$OUT/Tacmon.exe"
 rc=$?

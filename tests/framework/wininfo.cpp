@@ -2,8 +2,9 @@
 // prefix, where the X side cannot tell minimised windows apart.
 //
 //   wininfo show TITLE      prints count, iconic, visible and the rectangle of
-//                           the first window titled TITLE; exit 1 if none
-//   wininfo minimize TITLE  minimises it and waits until it is iconic
+//                           the first window titled TITLE (top-level or one
+//                           level down); exit 1 if none
+//   wininfo minimize TITLE  minimises it and waits until it is iconic or hidden
 //   wininfo close TITLE     asks it to close and waits until it is gone
 //   wininfo hold NAME SEC   holds mutex NAME and a window that never answers
 //                           messages, for SEC seconds
@@ -30,9 +31,16 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectWithChildren(HWND hwnd, LPARAM lp) {
+    Collect(hwnd, lp);
+    // A window hidden in the notification area hangs below a parking window.
+    ::EnumChildWindows(hwnd, &Collect, lp);
+    return TRUE;
+}
+
 std::vector<HWND> Find(const char* title) {
     Search s{title, {}};
-    ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&s));
+    ::EnumWindows(&CollectWithChildren, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
@@ -56,7 +64,7 @@ int Minimize(const char* title) {
     if (found.empty()) return 1;
     ::ShowWindowAsync(found[0], SW_MINIMIZE);
     for (int i = 0; i < 100; ++i) {
-        if (::IsIconic(found[0])) return 0;
+        if (::IsIconic(found[0]) || !::IsWindowVisible(found[0])) return 0;
         ::Sleep(100);
     }
     return 2;
