@@ -205,6 +205,27 @@ TEST_SUITE("board") {
         CHECK(mem == 320);
     }
 
+    TEST_CASE("restoring the defaults, and a resync that keeps the clocks in force") {
+        ClockRig rig;
+        SetBoard(rig, "350", "300");
+        AtiClockDevice device;
+        REQUIRE(device.IsDiagAvailable());
+        CHECK(device.Resync());
+        CHECK(BoardNow(rig) == "350.00/300.00");
+        uint16_t core = 0, mem = 0;
+        CHECK(device.GetDefaultClocks(core, mem));
+        CHECK(core == 300);
+        CHECK(mem == 275);
+        CHECK(device.RestoreDefaults());
+        CHECK(BoardNow(rig) == "300.00/275.00");
+        const std::vector<std::string> calls = rig.DiagCalls();
+        REQUIRE(calls.size() == 5);  // query at start; query, restore, set; restore
+        CHECK(calls[1].find("diag cmd=8") == 0);
+        CHECK(calls[2].find("diag cmd=0") == 0);
+        CHECK(calls[3] == "diag cmd=4 core=350.00 mem=300.00");
+        CHECK(calls[4].find("diag cmd=0") == 0);
+    }
+
     TEST_CASE("a failing diagnostic call shows the library's message, or the default text") {
         struct Case {
             const char* args;
