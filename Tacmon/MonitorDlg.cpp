@@ -1,0 +1,52 @@
+#include "MonitorDlg.h"
+
+#include "DisplayModeSettings.h"
+#include "GraphicsCard.h"
+#include "resource_monitor.h"
+
+MonitorDlg::MonitorDlg(PanelHost* panelHost) : PanelDialog(IDD_MONITOR, panelHost) {}
+
+MonitorDlg::~MonitorDlg() { Detach(); }
+
+void MonitorDlg::InitPanel(GraphicsCard* card) { InitPanel(card ? card->GetModes() : nullptr); }
+
+void MonitorDlg::InitPanel(DisplayModeSettings* displayModes) {
+    Detach();
+    modes = displayModes;
+    if (modes) {
+        modes->FillLists(Item(IDC_MON_AREA), Item(IDC_MON_COLOR), Item(IDC_MON_RATE));
+        return;
+    }
+    for (int id : {IDC_MON_AREA, IDC_MON_COLOR, IDC_MON_RATE}) ::SendMessageA(Item(id), CB_RESETCONTENT, 0, 0);
+}
+
+bool MonitorDlg::OnCommand(int id, int code, HWND control) {
+    if (code == CBN_SELCHANGE && modes) {
+        switch (id) {
+            case IDC_MON_AREA: modes->OnResolutionChanged(); return true;
+            case IDC_MON_COLOR: modes->OnDepthChanged(); return true;
+            case IDC_MON_RATE: modes->OnRateChanged(); return true;
+            default: break;
+        }
+    }
+    return PanelDialog::OnCommand(id, code, control);
+}
+
+void MonitorDlg::OnOK() {
+    if (modes) {
+        ::Sleep(switchDelay);
+        modes->ApplySelection();
+    }
+    Detach();
+    CloseAndShutDoors(IDOK);
+}
+
+void MonitorDlg::OnCancel() {
+    Detach();
+    CloseAndShutDoors(IDCANCEL);
+}
+
+void MonitorDlg::Detach() {
+    if (modes) modes->DetachLists();
+    modes = nullptr;
+}
