@@ -32,9 +32,12 @@ std::string Readouts::VoltageText(double volts) {
 std::string Readouts::TemperatureText(double celsius) {
     // Both truncated toward zero: 37.9 C shows 37 C and 98 F.
     const int c = static_cast<int>(celsius);
-    const int f = static_cast<int>(c * 1.8 + 32.0);
+    // Each step rounded to double, as on every processor: the x87 unit would
+    // otherwise keep -5 x 1.8 + 32 a hair below 23 and show 22 F.
+    volatile double f = c * 1.8;
+    f = f + 32.0;
     char text[64];
-    std::snprintf(text, sizeof(text), "\n%d C\n%d F", c, f);
+    std::snprintf(text, sizeof(text), "\n%d C\n%d F", c, static_cast<int>(f));
     return text;
 }
 

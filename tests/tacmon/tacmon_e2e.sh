@@ -10,7 +10,9 @@
 #    brings it back; a second copy restores the first from the tray and ends;
 #  - Exit saves save.ini and leaves the fans at full duty;
 #  - "-M" starts in background mode: the readouts stay until the first quiet
-#    refresh (tick 15), then the window refreshes every 3 s.
+#    refresh (tick 15), then the window refreshes every 3 s;
+#  - a copy started while a hung program holds the instance name ends with
+#    exit code 0 and no window.
 set -u
 . "$(dirname "$0")/e2e_common.sh"
 
@@ -152,5 +154,15 @@ check "normal mode after the quiet refresh" 0 "$(state_field background)"
 probe close >/dev/null
 wait_tacmon 60
 check "exit code (-M)" 0 "$TACMON_RC"
+# --- a holder of the name that never answers: a new copy ends all the same ---
+if [ -f "$TESTBIN/wininfo.exe" ]; then
+  "${W[@]}" "$TESTBIN/wininfo.exe" hold "Orvo Tacmon" 120 >"$PREFIX.hold.log" 2>&1 &
+  holder=$!
+  for _ in $(seq 1 120); do grep -q holding "$PREFIX.hold.log" 2>/dev/null && break; sleep 0.5; done
+  "${W[@]}" --timeout 60 "$PROG/Tacmon.exe" >/dev/null 2>&1
+  check "copy beside a hung holder: exit code" 0 $?
+  check "copy beside a hung holder: no window" nowindow "$(probe dump)"
+  kill $holder 2>/dev/null
+fi
 echo "total $(($(date +%s) - T0))s"
 finish
