@@ -133,13 +133,25 @@ winver_value() {
   esac
 }
 
+# A prefix made from a template shares the template's system files (over a
+# gigabyte of libraries) through hard links; every other file, which a program
+# or Wine itself may rewrite in place (registry, INI files), gets a copy of its
+# own.
+copy_template() {
+  cp -al "$template" "$prefix" || { rm -rf "$prefix"; cp -a "$template" "$prefix"; return; }
+  find "$prefix" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
+       -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' -o -iname '*.nls' \
+       -o -iname '*.vxd' -o -iname '*.ax' -o -iname '*.ds' -o -iname '*.com' \) -print0 |
+    while IFS= read -r -d '' f; do cp -p "$f" "$f.winerun-copy" && mv -f "$f.winerun-copy" "$f"; done
+}
+
 prepare_prefix() {
   # The display started above is recorded inside the prefix: keep the record
   # across the wipes below, or --kill could not stop that Xvfb.
   local xvfb_rec; xvfb_rec=$(cat "$xvfb_file" 2>/dev/null)
   [ $fresh -eq 1 ] && { wineserver -k 2>/dev/null; rm -rf "$prefix"; }
   if [ ! -f "$prefix/.winerun-ready" ] && [ -n "$template" ] && [ -f "$template/.winerun-ready" ]; then
-    rm -rf "$prefix"; cp -a "$template" "$prefix"; rm -f "$prefix/.winerun-xvfb"
+    rm -rf "$prefix"; copy_template; rm -f "$prefix/.winerun-xvfb"
   fi
   if [ ! -f "$prefix/.winerun-ready" ]; then
     rm -rf "$prefix"; mkdir -p "$prefix"
