@@ -1,0 +1,102 @@
+#include "WindowList.h"
+
+#include <tlhelp32.h>
+
+#include "OS.h"
+
+namespace {
+
+typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
+typedef BOOL(WINAPI* EnumProcessModulesFn)(HANDLE, HMODULE*, DWORD, DWORD*);
+typedef DWORD(WINAPI* GetModuleFileNameExFn)(HANDLE, HMODULE, LPSTR, DWORD);
+typedef HANDLE(WINAPI* CreateSnapshotFn)(DWORD, DWORD);
+typedef BOOL(WINAPI* Process32Fn)(HANDLE, PROCESSENTRY32*);
+
+template <typename Fn>
+Fn Bind(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+BOOL CALLBACK WindowList::Collect(HWND window, LPARAM list) {
+    std::vector<WindowEntry>& entries = *reinterpret_cast<std::vector<WindowEntry>*>(list);
+    WindowEntry entry;
+    char text[kTextRoom] = "";
+    ::GetWindowTextA(window, text, int(sizeof text));
+    entry.title = text;
+    char className[kTextRoom] = "";
+    ::GetClassNameA(window, className, int(sizeof className));
+    entry.className = className;
+    ::GetWindowThreadProcessId(window, &entry.processId);
+    entry.window = window;
+    entries.push_back(entry);
+    return TRUE;
+}
+
+bool WindowList::Build() {
+    entries.clear();
+    ::EnumWindows(&WindowList::Collect, reinterpret_cast<LPARAM>(&entries));
+    if (IsNtFamily()) return FillModulesNt();
+    if (IsWin9x()) return FillModules9x();
+    return false;
+}
+
+WindowEntry* WindowList::FirstOf(DWORD processId) {
+    for (WindowEntry& entry : entries)
+        if (entry.processId == processId) return &entry;
+    return nullptr;
+}
+
+bool WindowList::IsNtFamily() const { return OS().IsNt(); }
+
+bool WindowList::IsWin9x() const { return OS().IsWin9xFamily(); }
+
+bool WindowList::FillModulesNt() {
+    HMODULE psapi = ::LoadLibraryA("PSAPI.DLL");
+    if (!psapi) return false;
+    EnumProcessesFn enumProcesses = Bind<EnumProcessesFn>(psapi, "EnumProcesses");
+    EnumProcessModulesFn enumModules = Bind<EnumProcessModulesFn>(psapi, "EnumProcessModules");
+    GetModuleFileNameExFn moduleFileName = Bind<GetModuleFileNameExFn>(psapi, "GetModuleFileNameExA");
+    bool ok = false;
+    DWORD ids[kMaxProcesses];
+    DWORD bytes = 0;
+    if (enumProcesses && enumModules && moduleFileName && enumProcesses(ids, sizeof ids, &bytes)) {
+        ok = true;
+        const DWORD count = bytes / sizeof(DWORD);
+        for (DWORD i = 0; i < count && i < kMaxProcesses; ++i) {
+            WindowEntry* entry = FirstOf(ids[i]);
+            if (!entry) continue;
+            HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
+            if (!process) continue;
+            HMODULE first = nullptr;
+            DWORD needed = 0;
+            char path[kTextRoom] = "";
+            if (enumModules(process, &first, sizeof first, &needed) && first)
+                if (!moduleFileName(process, first, path, DWORD(sizeof path))) path[0] = '\0';
+            entry->modulePath = path;
+            ::CloseHandle(process);
+        }
+    }
+    ::FreeLibrary(psapi);
+    return ok;
+}
+
+bool WindowList::FillModules9x() {
+    HMODULE kernel = ::GetModuleHandleA("Kernel32.DLL");
+    if (!kernel) return false;
+    CreateSnapshotFn createSnapshot = Bind<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
+    Process32Fn first = Bind<Process32Fn>(kernel, "Process32First");
+    Process32Fn next = Bind<Process32Fn>(kernel, "Process32Next");
+    if (!createSnapshot || !first || !next) return false;
+    HANDLE snapshot = createSnapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 process{};
+    process.dwSize = sizeof process;
+    for (BOOL more = first(snapshot, &process); more; more = next(snapshot, &process)) {
+        if (WindowEntry* entry = FirstOf(process.th32ProcessID)) entry->modulePath = process.szExeFile;
+        process.dwSize = sizeof process;
+    }
+    ::CloseHandle(snapshot);
+    return true;
+}

@@ -1,0 +1,34 @@
+// Resource numbers of the HDTV program.
+#pragma once
+
+#define IDI_HDTV 128
+#define IDD_HDTV 102
+
+#define IDB_HDTV_BACKGROUND 129
+#define IDB_HDTV_SHAPE 130
+#define IDB_CANCEL_DOWN 131
+#define IDB_INDICATOR 132
+#define IDB_INDICATOR_MASK 133
+#define IDB_OK_NORMAL 134
+#define IDB_OK_OVER 135
+#define IDB_OK_DOWN 136
+#define IDB_BUTTON_MASK 137
+#define IDB_CLOSE_NORMAL 138
+#define IDB_CLOSE_OVER 139
+#define IDB_CLOSE_DOWN 140
+#define IDB_CLOSE_MASK 141
+#define IDB_CANCEL_NORMAL 142
+#define IDB_CANCEL_OVER 143
+
+#define IDC_480I 1010
+#define IDC_480P 1011
+#define IDC_720P 1012
+#define IDC_CLOSE 1013
+#define IDC_1080I 1014
+#define IDC_WIDE 1015
+#define IDC_IND_480I 1016
+#define IDC_IND_480P 1017
+#define IDC_IND_720P 1018
+#define IDC_IND_1080I 1019
+#define IDC_IND_WIDE 1020
+#define IDC_APPLY_AT_STARTUP 1022
