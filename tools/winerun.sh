@@ -283,13 +283,14 @@ fi
 
 [ $# -gt 0 ] || { echo "winerun: no program given" >&2; exit 2; }
 prog="$1"; shift
-[ $keep -eq 1 ] && wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
-
 # The first program of a Wine session starts the session's services
 # (services.exe, winedevice.exe, explorer.exe ...), which would inherit this
 # program's output and keep it open after the program ends (a caller reading
 # that output, like ctest, then waits for them). Start the session detached.
-if ! compgen -G "$TMPDIR/wine-*/server-*/socket" >/dev/null; then
+session_running=0
+compgen -G "$TMPDIR/wine-*/server-*/socket" >/dev/null && session_running=1
+[ $keep -eq 1 ] && wineserver -p >/dev/null 2>&1  # must not hold the caller's output open
+if [ $session_running -eq 0 ]; then
   "$(command -v wine64 || echo /usr/lib/wine/wine64)" cmd /c exit </dev/null >/dev/null 2>&1
 fi
 
