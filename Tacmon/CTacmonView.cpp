@@ -229,7 +229,12 @@ void CTacmonView::SetMailSettings(bool enabled, const std::string& address) {
 }
 
 void CTacmonView::ShowHelpPage(const char* page) {
-    m_skin.Help().ShowPage(m_doc.m_resourcePath, page);
+    m_skin.Help().ShowHelpPage(m_doc.m_resourcePath, page);
+}
+
+UINT CTacmonView::HelpAddressMessage() {
+    static const UINT message = ::RegisterWindowMessageA("TACMON_HELP_ADDRESS");
+    return message;
 }
 
 void CTacmonView::OnElementCommand(int id) {
@@ -269,6 +274,12 @@ void CTacmonView::OnElementCommand(int id) {
 }
 
 LRESULT CTacmonView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // The help pane's address as a global atom, which the asker deletes
+    // (0 when there is none or it is too long for an atom).
+    if (msg == HelpAddressMessage() && msg != 0) {
+        const std::string& address = m_skin.Help().Address();
+        return address.empty() || address.size() > 255 ? 0 : ::GlobalAddAtomA(address.c_str());
+    }
     return Wnd::WndProc(msg, wp, lp);
 }
 

@@ -52,6 +52,10 @@ public:
     // Closes the panels, opens the doors and shows the element's panel.
     void OnElementCommand(int id);
     void ShowHelpPage(const char* page);
+    // The registered message "TACMON_HELP_ADDRESS": the view answers it with
+    // a global atom holding the help pane's last address (for support tools
+    // and tests; the asker deletes the atom).
+    static UINT HelpAddressMessage();
 
     bool InBackground() const { return m_inBackground; }
     bool DoorsOpen() const { return m_doors.IsOpen(); }

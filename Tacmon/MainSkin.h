@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HelpPane.h"
+#include "HMHtmlCtrl.h"
 #include "MagicLabel.h"
 #include "ReadoutControl.h"
 #include "SkinDescription.h"
@@ -49,7 +49,7 @@ public:
     void PaintBackground(HDC dc, const RECT& client) const;
 
     HBITMAP Background() const { return m_background; }
-    HelpPane& Help() { return m_help; }
+    CHMHtmlCtrl& Help() { return m_help; }
     MagicLabel& Status() { return m_status; }
     HWND LeftDoor() const { return m_leftDoor; }
     HWND RightDoor() const { return m_rightDoor; }
@@ -66,7 +66,7 @@ private:
     HWND CreateDoor(HWND view, const SkinDoor& door, win::AutoBitmap& bitmap);
 
     win::AutoBitmap m_background;
-    HelpPane m_help;
+    CHMHtmlCtrl m_help;
     VGDisplayButton m_commands[SkinLayout::kCommandButtonCount];
     MagicLabel m_status;
     std::vector<std::unique_ptr<VGDisplayButton>> m_readouts[kKinds];

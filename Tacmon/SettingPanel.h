@@ -11,9 +11,11 @@ class SettingPanel {
 public:
     virtual ~SettingPanel() {}
 
-    // Creates the panel, hidden, as a child of `parent` from its template in
-    // the current resource source.
-    virtual bool Create(HWND parent) = 0;
+    // Creates the panel, hidden, as a child of `parent` from the template
+    // `tmpl` (locked from the language module or the program), with
+    // `instance` as the dialog's module; a null `tmpl` takes the panel's
+    // template from the current resource source.
+    virtual bool Create(HWND parent, const DLGTEMPLATE* tmpl, HINSTANCE instance) = 0;
     // The skin's "DialogBmp" picture as the panel's background (empty: none).
     virtual void SetBackground(const std::string& bitmap) { (void)bitmap; }
     // Called before the panel is shown by element `commandId`.

@@ -1,18 +1,17 @@
 #include "SettingPanels.h"
 
-#include "ResourceSource.h"
 #include "SkinLayout.h"
 
 const SettingPanels::Row SettingPanels::kPanels[SettingPanels::kPanelCount] = {
-    {131, nullptr},          // Preferences
-    {140, nullptr},          // Airtide Settings
-    {135, nullptr},          // Monitor Settings
-    {139, &MakeClockPanel},  // Overclocking Settings
-    {137, nullptr},          // Core Voltage
-    {143, nullptr},          // Bus Voltage (no element shows it)
-    {144, nullptr},          // Memory Voltage
-    {138, nullptr},          // Temperature Warning
-    {141, nullptr},          // About
+    {131, &MakePreferencesPanel},  // Preferences
+    {140, &MakeAirtidePanel},      // Airtide Settings
+    {135, &MakeMonitorPanel},      // Monitor Settings
+    {139, &MakeClockPanel},        // Overclocking Settings
+    {137, &MakeVoltagePanel},      // Core Voltage
+    {143, &MakeVoltagePanel},      // Bus Voltage (no element shows it)
+    {144, &MakeVoltagePanel},      // Memory Voltage
+    {138, &MakeTemperaturePanel},  // Temperature Warning
+    {141, &MakeAboutPanel},        // About
 };
 
 namespace {
@@ -49,19 +48,36 @@ SettingPanels::~SettingPanels() {
     }
 }
 
+namespace {
+
+// The dialog template `id` of `module`, locked (resources stay valid while
+// the module is loaded), or null.
+const DLGTEMPLATE* LockTemplate(HINSTANCE module, UINT id) {
+    if (!module) return nullptr;
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
+    if (!found) return nullptr;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    return loaded ? static_cast<const DLGTEMPLATE*>(::LockResource(loaded)) : nullptr;
+}
+
+}  // namespace
+
 int SettingPanels::CreatePanels(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp) {
-    HINSTANCE previous = GetResourceHandle();
-    SetResourceHandle(templates);
+    // The dialogs belong to the program: the language module only lends its
+    // templates and may be freed once the panels exist.
+    HINSTANCE program = ::GetModuleHandleA(nullptr);
     int created = 0;
     for (int i = 0; i < kPanelCount; ++i) {
         if (!kPanels[i].make || m_panels[i]) continue;
-        std::unique_ptr<SettingPanel> panel(kPanels[i].make(context));
-        if (!panel || !panel->Create(context.view)) continue;
+        const DLGTEMPLATE* tmpl = LockTemplate(templates, kPanels[i].templateId);
+        if (!tmpl && templates != program) tmpl = LockTemplate(program, kPanels[i].templateId);
+        if (!tmpl) continue;
+        std::unique_ptr<SettingPanel> panel(kPanels[i].make(context, kPanels[i].templateId));
+        if (!panel || !panel->Create(context.view, tmpl, program)) continue;
         panel->SetBackground(dialogBmp);
         m_panels[i] = std::move(panel);
         ++created;
     }
-    SetResourceHandle(previous);
     return created;
 }
 

@@ -24,10 +24,9 @@ struct PanelContext {
 
 class SettingPanels {
 public:
-    typedef SettingPanel* (*Factory)(PanelContext& context);
+    typedef SettingPanel* (*Factory)(PanelContext& context, UINT templateId);
 
-    // One panel: its dialog template and how to make it (null: not built in
-    // this program yet).
+    // One panel: its dialog template and how to make it.
     struct Row {
         UINT templateId;
         Factory make;
@@ -52,9 +51,10 @@ public:
     SettingPanels(const SettingPanels&) = delete;
     SettingPanels& operator=(const SettingPanels&) = delete;
 
-    // Creates every available panel from the templates of `templates` (the
-    // language module or the program) with `dialogBmp` as background.
-    // Returns the number of panels created.
+    // Creates every panel from its template in `templates` (the language
+    // module or the program; a template the module lacks comes from the
+    // program) with `dialogBmp` as background. Returns the number of panels
+    // created.
     int CreatePanels(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp);
     // Ends every panel with result 0 (hides it).
     void CloseAll();
@@ -65,5 +65,11 @@ private:
     std::unique_ptr<SettingPanel> m_panels[kPanelCount];
 };
 
-// Factories of the panels this program has (PanelFactories.cpp).
-SettingPanel* MakeClockPanel(PanelContext& context);
+// Factories of the panels (PanelFactories.cpp).
+SettingPanel* MakePreferencesPanel(PanelContext& context, UINT templateId);
+SettingPanel* MakeAirtidePanel(PanelContext& context, UINT templateId);
+SettingPanel* MakeMonitorPanel(PanelContext& context, UINT templateId);
+SettingPanel* MakeClockPanel(PanelContext& context, UINT templateId);
+SettingPanel* MakeVoltagePanel(PanelContext& context, UINT templateId);
+SettingPanel* MakeTemperaturePanel(PanelContext& context, UINT templateId);
+SettingPanel* MakeAboutPanel(PanelContext& context, UINT templateId);

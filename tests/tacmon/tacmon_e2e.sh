@@ -86,14 +86,14 @@ dump
 check "doors open" "-300,40,10,390 630,40,940,390" \
   "$(grep '^ctl id=65535 ' <<<"$DUMP" | sed -n 's/.* rect=\([-0-9,]*\).*/\1/p' | xargs)"
 check "doors state" 1 "$(state_field doors)"
-check "help pane shown" 1 "$(ctl_field 130 TacmonHelpPane visible)"
+check "help pane shown" 1 "$(ctl_field 130 TacmonHtmlCtrl visible)"
 grep -q '^ctl id=[0-9]* class=#32770 visible=1' <<<"$DUMP" && ok "panel shown" || fail "no panel shown"
 probe panel 2 >/dev/null  # Cancel
 sleep 3
 dump
 check "doors closed again" "10,40,320,390 320,40,630,390" \
   "$(grep '^ctl id=65535 ' <<<"$DUMP" | sed -n 's/.* rect=\([-0-9,]*\).*/\1/p' | xargs)"
-check "help pane hidden" 0 "$(ctl_field 130 TacmonHelpPane visible)"
+check "help pane hidden" 0 "$(ctl_field 130 TacmonHtmlCtrl visible)"
 
 # --- tray -------------------------------------------------------------------
 probe click 5003 >/dev/null
