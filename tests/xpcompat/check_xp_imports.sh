@@ -17,6 +17,8 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 xp_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll comctl32.dll comdlg32.dll ole32.dll
  oleaut32.dll setupapi.dll version.dll msimg32.dll ws2_32.dll wsock32.dll crypt32.dll shlwapi.dll winmm.dll
  msvcrt.dll psapi.dll rpcrt4.dll imm32.dll winspool.drv "
+xp_dlls=$(echo $xp_dlls)
+xp_dlls=" $xp_dlls "
 deny=$(grep -v '^#' "$here/vista_exports.txt" | tr -s ' \n' '\n')
 
 shopt -s nullglob nocaseglob
