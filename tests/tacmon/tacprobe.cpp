@@ -18,7 +18,18 @@
 //   tacprobe state             the program's state bits (beeping, background,
 //                              doors open, in tray)
 //   tacprobe panel ID          sends the visible setting panel the command ID
+//   tacprobe paneldump         the visible setting panel: its title (text of
+//                              control 1005), then one line per control: id,
+//                              class, visible, enabled, checked, text and for
+//                              track bars min, max and position
+//   tacprobe panelclick ID     clicks control ID of the visible panel (BM_CLICK)
+//   tacprobe panelslider ID POS  moves track bar ID of the visible panel to
+//                              POS as a user's drag does (the panel hears of it)
+//   tacprobe help              the help pane: visible flag and last address
+//   tacprobe answer SEC ID     waits for a message box and presses button ID
+//                              (6 Yes, 7 No, 1 OK); prints its text
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -274,6 +285,96 @@ int Panel(int id) {
     return 1;
 }
 
+HWND VisiblePanel() {
+    HWND view = View(Frame());
+    if (!view) return nullptr;
+    for (HWND c = ::GetWindow(view, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (ClassOf(c) == "#32770" && ::IsWindowVisible(c)) return c;
+    return nullptr;
+}
+
+int PanelDump() {
+    HWND panel = VisiblePanel();
+    if (!panel) {
+        std::printf("nopanel\n");
+        return 1;
+    }
+    std::printf("panel title=%s\n", Text(::GetDlgItem(panel, 1005)).c_str());
+    for (HWND c = ::GetWindow(panel, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const std::string cls = ClassOf(c);
+        std::printf("pctl id=%d class=%s visible=%d enabled=%d", ::GetDlgCtrlID(c), cls.c_str(),
+                    ::IsWindowVisible(c) ? 1 : 0, ::IsWindowEnabled(c) ? 1 : 0);
+        if (lstrcmpiA(cls.c_str(), "Button") == 0)
+            std::printf(" checked=%d", ::SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        if (lstrcmpiA(cls.c_str(), TRACKBAR_CLASSA) == 0)
+            std::printf(" min=%d max=%d pos=%d", static_cast<int>(::SendMessageA(c, TBM_GETRANGEMIN, 0, 0)),
+                        static_cast<int>(::SendMessageA(c, TBM_GETRANGEMAX, 0, 0)),
+                        static_cast<int>(::SendMessageA(c, TBM_GETPOS, 0, 0)));
+        std::printf(" text=%s\n", Text(c).c_str());
+    }
+    return 0;
+}
+
+int PanelClick(int id) {
+    HWND panel = VisiblePanel();
+    HWND control = panel ? ::GetDlgItem(panel, id) : nullptr;
+    if (!control) return 1;
+    ::SendMessageA(control, BM_CLICK, 0, 0);
+    return 0;
+}
+
+int PanelSlider(int id, int pos) {
+    HWND panel = VisiblePanel();
+    HWND slider = panel ? ::GetDlgItem(panel, id) : nullptr;
+    if (!slider) return 1;
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, pos);
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(slider, GWL_STYLE));
+    const UINT scroll = (style & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    ::SendMessageA(panel, scroll, MAKEWPARAM(TB_THUMBPOSITION, pos), reinterpret_cast<LPARAM>(slider));
+    ::SendMessageA(panel, scroll, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+    return 0;
+}
+
+int Help() {
+    HWND view = View(Frame());
+    if (!view) return 1;
+    HWND pane = nullptr;
+    for (HWND c = ::GetWindow(view, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(c) == 130) pane = c;
+    DWORD_PTR atom = 0;
+    const UINT message = ::RegisterWindowMessageA("TACMON_HELP_ADDRESS");
+    if (!::SendMessageTimeoutA(view, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &atom)) return 1;
+    char address[300] = "";
+    if (atom) {
+        ::GlobalGetAtomNameA(static_cast<ATOM>(atom), address, sizeof(address));
+        ::GlobalDeleteAtom(static_cast<ATOM>(atom));
+    }
+    std::printf("help class=%s visible=%d address=%s\n", pane ? ClassOf(pane).c_str() : "none",
+                pane && ::IsWindowVisible(pane) ? 1 : 0, address);
+    return 0;
+}
+
+int Answer(int seconds, int button) {
+    BoxSearch search{nullptr};
+    for (int i = 0; i < seconds * 10 && !search.found; ++i) {
+        ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) ::Sleep(100);
+    }
+    if (!search.found) {
+        std::printf("nobox\n");
+        return 1;
+    }
+    HWND box = search.found;
+    ::Sleep(200);
+    std::string text;
+    for (HWND c = ::GetWindow(box, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (lstrcmpiA(ClassOf(c).c_str(), "Static") == 0 && ::GetDlgCtrlID(c) == 0xFFFF) text = Text(c);
+    std::printf("box caption=%s|%s\n", Text(box).c_str(), text.c_str());
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    for (int i = 0; i < 50 && ::IsWindow(box); ++i) ::Sleep(100);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +390,11 @@ int main(int argc, char** argv) {
     if (cmd == "close") return Close();
     if (cmd == "state") return State();
     if (cmd == "panel" && argc == 3) return Panel(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: tacprobe wait SEC|dump|click ID|command ID|minimize|tray dblclk|rup|box SEC|close|state|panel ID\n");
+    if (cmd == "paneldump") return PanelDump();
+    if (cmd == "panelclick" && argc == 3) return PanelClick(std::atoi(argv[2]));
+    if (cmd == "panelslider" && argc == 4) return PanelSlider(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (cmd == "help") return Help();
+    if (cmd == "answer" && argc == 4) return Answer(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: tacprobe wait SEC|dump|click ID|command ID|minimize|tray dblclk|rup|box SEC|close|state|panel ID|paneldump|panelclick ID|panelslider ID POS|help|answer SEC ID\n");
     return 2;
 }
