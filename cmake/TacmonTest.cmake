@@ -32,19 +32,28 @@ function(tacmon_copy_to_testbin target)
     VERBATIM)
 endfunction()
 
-# tacmon_unit_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [RESOURCES <rc...>] [GUI])
-# Builds <name>.exe into the test-program folder and runs it through Wine.
+# tacmon_unit_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [RESOURCES <rc...>] [OWN_SESSION])
+# Builds <name>.exe into the test-program folder and runs it through Wine, in
+# the shared unit-test session, or with OWN_SESSION in a session and display
+# of its own (for tests that need the foreground window).
 function(tacmon_unit_test)
-  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_SESSION" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES} ${T_RESOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TACMON_TESTBIN})
   target_link_libraries(${T_NAME} PRIVATE doctest_main ${T_LIBS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${TACMON_ARCH}.${T_NAME}
-           COMMAND ${TACMON_WINERUN} --arch ${TACMON_ARCH} --prefix ${TACMON_WINEPREFIX} --xvfb
-                   --timeout ${T_TIMEOUT} $<TARGET_FILE:${T_NAME}>)
+  if(T_OWN_SESSION)
+    add_test(NAME ${TACMON_ARCH}.${T_NAME}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/own_session.sh ${T_TIMEOUT} $<TARGET_FILE:${T_NAME}>)
+    set_tests_properties(${TACMON_ARCH}.${T_NAME} PROPERTIES
+      ENVIRONMENT "ARCH=${TACMON_ARCH};WINERUN=${TACMON_WINERUN};PREFIX=${CMAKE_BINARY_DIR}/wine/own-${T_NAME};TEMPLATE_PREFIX=${TACMON_WINEPREFIX}")
+  else()
+    add_test(NAME ${TACMON_ARCH}.${T_NAME}
+             COMMAND ${TACMON_WINERUN} --arch ${TACMON_ARCH} --prefix ${TACMON_WINEPREFIX} --xvfb
+                     --timeout ${T_TIMEOUT} $<TARGET_FILE:${T_NAME}>)
+  endif()
   set_tests_properties(${TACMON_ARCH}.${T_NAME} PROPERTIES FIXTURES_REQUIRED wine_${TACMON_ARCH}
                        TIMEOUT ${T_TIMEOUT} LABELS unit)
 endfunction()
