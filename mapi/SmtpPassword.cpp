@@ -7,8 +7,10 @@
 #include <string>
 
 #include "SmtpSettings.h"
+#include "win/DllSearchPath.h"
 
 int main() {
+    win::HardenDllSearchPath();
     char path[MAX_PATH * 2] = {};
     DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof(path) - 1);
     std::string ini(path, n);

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "BoardControl.h"
+#include "win/DllSearchPath.h"
 #include "BoardSession.h"
 
 int main(int argc, char** argv) {
+    win::HardenDllSearchPath();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fputs(vboard::BoardControl::Usage().c_str(), stderr);
