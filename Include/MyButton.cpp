@@ -45,16 +45,13 @@ void MyButton::OnAttached()
 
 void MyButton::SetFont(const LOGFONTA& logFont)
 {
-    m_style.logFont = logFont;
-    m_style.MakeFont();
+    m_style.SetFont(logFont);
     Redraw();
 }
 
 void MyButton::SetFontName(const char* name, BYTE charset)
 {
-    lstrcpynA(m_style.logFont.lfFaceName, name ? name : "", LF_FACESIZE);
-    m_style.logFont.lfCharSet = charset;
-    m_style.MakeFont();
+    m_style.SetFaceName(name, charset);
     Redraw();
 }
 
@@ -66,22 +63,19 @@ void MyButton::SetFontSize(int points)
 
 void MyButton::SetBold(bool bold)
 {
-    m_style.logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    m_style.MakeFont();
+    m_style.SetBold(bold);
     Redraw();
 }
 
 void MyButton::SetUnderline(bool underline)
 {
-    m_style.logFont.lfUnderline = underline ? 1 : 0;
-    m_style.MakeFont();
+    m_style.SetUnderline(underline);
     Redraw();
 }
 
 void MyButton::SetItalic(bool italic)
 {
-    m_style.logFont.lfItalic = italic ? 1 : 0;
-    m_style.MakeFont();
+    m_style.SetItalic(italic);
     Redraw();
 }
 

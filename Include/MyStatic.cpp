@@ -41,16 +41,13 @@ void MyStatic::OnAttached()
 
 void MyStatic::SetFont(const LOGFONTA& logFont)
 {
-    m_style.logFont = logFont;
-    m_style.MakeFont();
+    m_style.SetFont(logFont);
     Redraw();
 }
 
 void MyStatic::SetFontName(const char* name, BYTE charset)
 {
-    lstrcpynA(m_style.logFont.lfFaceName, name ? name : "", LF_FACESIZE);
-    m_style.logFont.lfCharSet = charset;
-    m_style.MakeFont();
+    m_style.SetFaceName(name, charset);
     Redraw();
 }
 
@@ -62,22 +59,19 @@ void MyStatic::SetFontSize(int points)
 
 void MyStatic::SetBold(bool bold)
 {
-    m_style.logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    m_style.MakeFont();
+    m_style.SetBold(bold);
     Redraw();
 }
 
 void MyStatic::SetUnderline(bool underline)
 {
-    m_style.logFont.lfUnderline = underline ? 1 : 0;
-    m_style.MakeFont();
+    m_style.SetUnderline(underline);
     Redraw();
 }
 
 void MyStatic::SetItalic(bool italic)
 {
-    m_style.logFont.lfItalic = italic ? 1 : 0;
-    m_style.MakeFont();
+    m_style.SetItalic(italic);
     Redraw();
 }
 

@@ -21,6 +21,37 @@ void TextStyle::MakeFont()
     m_font.Reset(::CreateFontIndirectA(&logFont));
 }
 
+void TextStyle::SetFont(const LOGFONTA& record)
+{
+    logFont = record;
+    MakeFont();
+}
+
+void TextStyle::SetFaceName(const char* name, BYTE charset)
+{
+    lstrcpynA(logFont.lfFaceName, name ? name : "", LF_FACESIZE);
+    logFont.lfCharSet = charset;
+    MakeFont();
+}
+
+void TextStyle::SetBold(bool bold)
+{
+    logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    MakeFont();
+}
+
+void TextStyle::SetUnderline(bool underline)
+{
+    logFont.lfUnderline = underline ? 1 : 0;
+    MakeFont();
+}
+
+void TextStyle::SetItalic(bool italic)
+{
+    logFont.lfItalic = italic ? 1 : 0;
+    MakeFont();
+}
+
 void TextStyle::SetFontSize(int points)
 {
     win::WindowDC screen(nullptr);

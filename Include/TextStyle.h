@@ -23,6 +23,12 @@ public:
 
     // Point size on the screen: height and width of the record only.
     void SetFontSize(int points);
+    // Each of these changes one part of the record and remakes the font.
+    void SetFont(const LOGFONTA& record);
+    void SetFaceName(const char* name, BYTE charset);
+    void SetBold(bool bold);
+    void SetUnderline(bool underline);
+    void SetItalic(bool italic);
     // The face-colour brush again (after a system colour change).
     void RemakeFaceBrush();
     void SetBkColor(COLORREF color, COLORREF color2, bool gradient);
