@@ -3,7 +3,7 @@
 # with the GPU temperature past its limit (the item's alert indicator lit and
 # its name on the status line), on a private display.
 #
-#   tools/screenshot-tacmon.sh [x64|x86] [OUTPUT.png]
+#   tools/screenshot-tacmon.sh [x64|x86] [OUTPUT.png] [PANEL_OUTPUT.png]
 #
 # Build first (make build). Environment (optional): TACMON_OUT (program
 # folder, default out/ARCH), TACMON_SHOT_PREFIX (Wine prefix, default
@@ -57,3 +57,15 @@ mkdir -p "$(dirname "$shot")"
 DISPLAY=$display import -window root -crop "$window" +repage "$shot" \
   || { echo "screenshot-tacmon: import failed" >&2; exit 1; }
 echo "screenshot-tacmon: $shot"
+
+# Second picture: the Temperature Warning panel behind the opened doors, with
+# its help page beside it (opened through the test suite's window probe).
+panel_shot=${3:-$root/docs/tacmon-panel.png}
+probe="$root/build/$arch/testbin/tacprobe.exe"
+if [ -f "$probe" ]; then
+  ctl set 2E 26 52   # back to a normal GPU temperature
+  "${W[@]}" "$probe" click 5103 >/dev/null 2>&1
+  sleep 3
+  DISPLAY=$display import -window root -crop "$window" +repage "$panel_shot" \
+    && echo "screenshot-tacmon: $panel_shot"
+fi
