@@ -18,37 +18,7 @@ mkdir -p "$out"
 BG=#14171b; BAR1=#2e353d; BAR2=#1b1f24; EDGE=#3a424c; PANEL=#262c33
 ACCENT=#31c46c; BLUE=#3fa7e0; TEXT=#aab4be
 
-declare -A GLYPH=(
-  [A]="0E 11 11 1F 11 11 11" [C]="0E 11 10 10 10 11 0E" [D]="1E 11 11 11 11 11 1E"
-  [E]="1F 10 10 1E 10 10 1F" [G]="0E 11 10 17 11 11 0F" [H]="11 11 11 1F 11 11 11"
-  [I]="0E 04 04 04 04 04 0E" [K]="11 12 14 18 14 12 11" [L]="10 10 10 10 10 10 1F"
-  [M]="11 1B 15 15 11 11 11" [N]="11 11 19 15 13 11 11" [O]="0E 11 11 11 11 11 0E"
-  [P]="1E 11 11 1E 10 10 10" [R]="1E 11 11 1E 14 12 11" [S]="0F 10 10 0E 01 01 1E"
-  [T]="1F 04 04 04 04 04 04" [U]="11 11 11 11 11 11 0E" [V]="11 11 11 11 11 0A 04"
-  [" "]="00 00 00 00 00 00 00"
-)
-
-textwidth() { echo $(( (${#2} * 6 - 1) * $1 )); }
-
-# Draw primitives (one rectangle per lit pixel) for TEXT at X,Y and SCALE.
-pixtext() {
-  local x=$1 y=$2 s=$3 text=$4 outp="" i c r v hex px py ch
-  for ((i = 0; i < ${#text}; i++)); do
-    ch=${text:i:1}
-    r=0
-    for hex in ${GLYPH[$ch]}; do
-      v=$((16#$hex))
-      for ((c = 0; c < 5; c++)); do
-        if (( (v >> (4 - c)) & 1 )); then
-          px=$((x + (i * 6 + c) * s)); py=$((y + r * s))
-          outp+="rectangle $px,$py $((px + s - 1)),$((py + s - 1)) "
-        fi
-      done
-      r=$((r + 1))
-    done
-  done
-  echo "$outp"
-}
+. "$(dirname "$0")/../skin/pixelfont.sh"
 
 bmp() {
   local file=$1; shift
