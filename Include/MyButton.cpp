@@ -14,10 +14,7 @@ bool MyButton::Create(const char* text, DWORD style, const RECT& rect, HWND pare
 {
     if (hwnd_)
         return false;
-    HWND hwnd = ::CreateWindowExA(0, "BUTTON", text ? text : "", style | WS_CHILD, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  ::GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = win::CreateChildControl("BUTTON", text, style, rect, parent, id);
     if (!hwnd)
         return false;
     if (!SubclassControl(hwnd)) {

@@ -8,10 +8,7 @@ bool MyStatic::Create(const char* text, DWORD style, const RECT& rect, HWND pare
 {
     if (hwnd_)
         return false;
-    HWND hwnd = ::CreateWindowExA(0, "STATIC", text ? text : "", style | WS_CHILD, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  ::GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = win::CreateChildControl("STATIC", text, style, rect, parent, id);
     if (!hwnd)
         return false;
     if (!SubclassControl(hwnd)) {

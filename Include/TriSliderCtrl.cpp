@@ -60,10 +60,7 @@ bool CTriSliderCtrl::Create(DWORD style, const RECT& rect, HWND parent, int id)
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_PROGRESS_CLASS;
     ::InitCommonControlsEx(&controls);
-    HWND hwnd = ::CreateWindowExA(0, PROGRESS_CLASSA, "", style | WS_CHILD, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  ::GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = win::CreateChildControl(PROGRESS_CLASSA, "", style, rect, parent, id);
     if (!hwnd)
         return false;
     if (!SubclassControl(hwnd)) {

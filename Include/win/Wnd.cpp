@@ -264,4 +264,13 @@ bool Wnd::OnNotify(int, NMHDR*, LRESULT&) { return false; }
 void Wnd::OnLButtonDown(UINT, POINT) { Default(); }
 void Wnd::OnFinalMessage() {}
 
+HWND CreateChildControl(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
+                        int id)
+{
+    return ::CreateWindowExA(0, className, text ? text : "", style | WS_CHILD, rect.left, rect.top,
+                             rect.right - rect.left, rect.bottom - rect.top, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr),
+                             nullptr);
+}
+
 }  // namespace win

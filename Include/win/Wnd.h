@@ -110,4 +110,9 @@ private:
     } current_{0, 0, 0};
 };
 
+// Creates a child control of a system window class (STATIC, BUTTON, ...) at
+// `rect` with identifier `id`; WS_CHILD is added to `style`. Null on failure.
+HWND CreateChildControl(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
+                        int id);
+
 }  // namespace win
