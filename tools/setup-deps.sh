@@ -4,6 +4,69 @@
 # without 32-bit support. Safe to run again: it only does what is missing.
 set -euo pipefail
 
+# The apt configuration to take package sources from (tests point it elsewhere).
+APT_DIR=${SETUP_APT_DIR:-/etc/apt}
+
+# Prints the address of the machine's Debian archive: the first enabled "deb"
+# entry for the suite bookworm, in sources.list, then the .list files and the
+# deb822 .sources files of sources.list.d. Fails when there is none.
+debian_mirror() {
+  local f files=()
+  [ -f "$APT_DIR/sources.list" ] && files+=("$APT_DIR/sources.list")
+  for f in "$APT_DIR"/sources.list.d/*.list "$APT_DIR"/sources.list.d/*.sources; do
+    [ -f "$f" ] && files+=("$f")
+  done
+  [ ${#files[@]} -gt 0 ] || return 1
+  local uri
+  uri=$(awk '
+    function flush() {
+      if (types ~ /(^| )deb( |$)/ && suites ~ /(^| )bookworm( |$)/ && enabled != "no" && uris != "" && !found) {
+        split(uris, u, " "); print u[1]; found = 1
+      }
+      types = ""; suites = ""; uris = ""; enabled = ""
+    }
+    FNR == 1 { flush(); deb822 = (FILENAME ~ /\.sources$/) }
+    deb822 {
+      if ($0 ~ /^[[:space:]]*$/) { flush(); next }
+      if ($0 ~ /^#/) next
+      key = tolower($1); sub(/:$/, "", key); val = $0; sub(/^[^:]*:[[:space:]]*/, "", val)
+      if (key == "types") types = val
+      else if (key == "suites") suites = val
+      else if (key == "uris") uris = val
+      else if (key == "enabled") enabled = tolower(val)
+      next
+    }
+    $1 == "deb" && !found {
+      i = 2
+      if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+      if ($(i + 1) == "bookworm") { print $i; found = 1 }
+    }
+    END { flush() }
+  ' "${files[@]}")
+  [ -n "$uri" ] || return 1
+  printf '%s\n' "$uri"
+}
+
+no_mirror_message() {
+  cat >&2 <<MSG
+setup: no Debian package source for bookworm found in $APT_DIR
+  (neither a "deb URI bookworm ..." line in sources.list or sources.list.d/*.list
+   nor a stanza with "Types: deb" and "Suites: bookworm" in sources.list.d/*.sources).
+  Add the Debian 12 archive you use to the apt configuration, for example as
+  $APT_DIR/sources.list.d/debian.sources with the lines
+    Types: deb
+    URIs: <your Debian mirror>
+    Suites: bookworm bookworm-updates
+    Components: main
+  then run this again. The backports entry is taken from the same mirror.
+MSG
+}
+
+if [ "${1:-}" = "--print-mirror" ]; then
+  debian_mirror || { no_mirror_message; exit 1; }
+  exit 0
+fi
+
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
@@ -19,12 +82,10 @@ have qemu-user-static || need_pkgs+=("qemu-user-static/bookworm-backports")
 
 if [ ${#need_pkgs[@]} -gt 0 ]; then
   echo "setup: installing ${need_pkgs[*]}"
-  # bookworm-backports from the same mirror as the existing Debian entry
-  if ! grep -rqs "bookworm-backports" /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null; then
-    mirror=$(grep -rhs -E '^(URIs:|deb )' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null \
-             | grep -E 'debian/?($| )' | grep -v security | head -n1 | sed -E 's/^URIs:[[:space:]]*//; s/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?//; s/[[:space:]].*$//' || true)
-    [ -n "$mirror" ] || mirror="http://deb.debian.org/debian"
-    echo "deb $mirror bookworm-backports main" | $SUDO tee /etc/apt/sources.list.d/backports.list >/dev/null
+  # bookworm-backports from the same mirror as the machine's own Debian entry
+  if ! grep -rqs "bookworm-backports" "$APT_DIR/sources.list" "$APT_DIR/sources.list.d/" 2>/dev/null; then
+    mirror=$(debian_mirror) || { no_mirror_message; exit 1; }
+    echo "deb $mirror bookworm-backports main" | $SUDO tee "$APT_DIR/sources.list.d/backports.list" >/dev/null
   fi
   dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
   export DEBIAN_FRONTEND=noninteractive
