@@ -32,6 +32,9 @@ void ModeSenseDlg::SetUpLabel() {
     label.SetBold(true);
     label.SetShadowColor(RGB(0x50, 0x50, 0x50));
     label.SetRaisedText(true, 2);
+    // The label is as tall as the picture; only its text's lines get the
+    // black background, so the lower picture and the check box stay visible.
+    label.SetAutoSize(false, true);
     label.SetBkColor(RGB(0, 0, 0), 0, false);
     ShowWindow(item, SW_SHOW);
 }
@@ -74,8 +77,14 @@ bool ModeSenseDlg::OnInitDialog() {
 void ModeSenseDlg::Tick() {
     if (finished) return;
     if (++ticks < kTicks) return;
+    Finish();
+}
+
+void ModeSenseDlg::Finish() {
+    if (finished) return;
     finished = true;
     KillTimer(hwnd_, kTimerId);
+    // The user's choice counts however the notice ends.
     if (IsDlgButtonChecked(hwnd_, IDC_DONT_SHOW) == BST_CHECKED) ModeSenseRun::Remove();
     Quit();
 }
@@ -84,7 +93,7 @@ void ModeSenseDlg::OnTimer(UINT_PTR id) {
     if (id == kTimerId) Tick();
 }
 
-void ModeSenseDlg::OnCancel() { Quit(); }
+void ModeSenseDlg::OnCancel() { Finish(); }
 
 bool ModeSenseDlg::OnEraseBackground(HDC dc) {
     if (!background) return false;

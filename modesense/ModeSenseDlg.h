@@ -21,9 +21,11 @@ public:
     ModeSenseDlg();
     ~ModeSenseDlg() override;
 
-    // One tick of the timer; the last one removes the Run value when the
-    // check box is ticked and ends the program.
+    // One tick of the timer; the last one ends the notice.
     void Tick();
+    // Ends the notice (the last tick, Esc or closing the window): removes the
+    // Run value when the check box is ticked and ends the program.
+    void Finish();
     int Ticks() const { return ticks; }
     const ModeNotice& Notice() const { return notice; }
     HBITMAP Background() const { return background; }

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ModeSenseCheck.h"
 #include "ModeSenseRig.h"
 #include "ModeSenseRun.h"
@@ -161,17 +165,40 @@ TEST_CASE("the notice window, its ticks and the Run value") {
     DeleteFileA(table.c_str());
 }
 
-TEST_CASE("the cancel key ends the program") {
+TEST_CASE("leaving early honours the check box") {
     const std::string table = mstest::WriteTable("cancel-ravn.sys", kTable);
-    mstest::SetRunValue();
-    TestDlg dlg;
-    dlg.record = Record("1002", "1E2D", "0002");
-    dlg.table = table;
-    REQUIRE(dlg.Create(nullptr));
-    CheckDlgButton(dlg.hwnd(), IDC_DONT_SHOW, BST_CHECKED);
-    SendMessageA(dlg.hwnd(), WM_COMMAND, IDCANCEL, 0);
-    CHECK(dlg.quits == 1);
-    CHECK(mstest::RunValueExists());  // only the last tick removes it
+    struct Case {
+        const char* how;
+        UINT msg;
+        WPARAM wp;
+        bool tick;
+    };
+    const Case cases[] = {
+        {"Esc, ticked", WM_COMMAND, IDCANCEL, true},
+        {"Esc, clear", WM_COMMAND, IDCANCEL, false},
+        {"closed, ticked", WM_CLOSE, 0, true},
+        {"closed, clear", WM_CLOSE, 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string how = c.how;
+        CAPTURE(how);
+        mstest::SetRunValue();
+        TestDlg dlg;
+        dlg.record = Record("1002", "1E2D", "0002");
+        dlg.table = table;
+        REQUIRE(dlg.Create(nullptr));
+        dlg.Tick();
+        if (c.tick) CheckDlgButton(dlg.hwnd(), IDC_DONT_SHOW, BST_CHECKED);
+        SendMessageA(dlg.hwnd(), c.msg, c.wp, 0);
+        // Closing posts the cancel command.
+        MSG m;
+        while (PeekMessageA(&m, dlg.hwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) DispatchMessageA(&m);
+        CHECK(dlg.quits == 1);
+        CHECK(mstest::RunValueExists() == !c.tick);
+        // The timer running out afterwards changes nothing.
+        for (int i = 0; i < ModeSenseDlg::kTicks; ++i) dlg.Tick();
+        CHECK(dlg.quits == 1);
+    }
     mstest::ClearRunValue();
     DeleteFileA(table.c_str());
 }
@@ -185,5 +212,127 @@ TEST_CASE("shown modally, the timer ends the notice after 35 ticks") {
     dlg.DoModal(nullptr);
     CHECK(dlg.quits == 1);
     CHECK(dlg.Ticks() == ModeSenseDlg::kTicks);
+    DeleteFileA(table.c_str());
+}
+
+namespace {
+
+// 32-bit pixels (blue, green, red, unused) of a device context's area.
+std::vector<DWORD> Pixels(HDC source, int x, int y, int w, int h) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<DWORD> pixels;
+    if (!dib) return pixels;
+    HDC mem = CreateCompatibleDC(source);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, source, x, y, SRCCOPY);
+    GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    pixels.assign(p, p + size_t(w) * size_t(h));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(dib);
+    for (DWORD& px : pixels) px &= 0xFFFFFF;
+    return pixels;
+}
+
+bool Near(DWORD a, DWORD b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d > 8 || d < -8) return false;
+    }
+    return true;
+}
+
+DWORD Bgr(COLORREF c) { return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c); }
+
+void PumpFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    MSG m;
+    while (GetTickCount() - start < milliseconds) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_TIMER) continue;  // the notice's ticks are the test's
+            DispatchMessageA(&m);
+        }
+        Sleep(20);
+    }
+}
+
+}  // namespace
+
+TEST_CASE("on screen: the text on its black line, the picture below it and the check box") {
+    const std::string table = mstest::WriteTable("screen-ravn.sys", kTable);
+    const char* const subsystems[] = {"0002", "0003"};
+    for (const std::string subsystem : subsystems) {
+        CAPTURE(subsystem);
+        TestDlg dlg;
+        dlg.record = Record("1002", "1E2D", subsystem.c_str());
+        dlg.table = table;
+        REQUIRE(dlg.Create(nullptr));
+        SetWindowPos(dlg.hwnd(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(dlg.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(500);
+
+        RECT client;
+        GetClientRect(dlg.hwnd(), &client);
+        POINT origin = {0, 0};
+        ClientToScreen(dlg.hwnd(), &origin);
+        BITMAP bm;
+        REQUIRE(GetObjectA(dlg.Background(), sizeof bm, &bm) != 0);
+        const int w = std::min<int>(client.right, bm.bmWidth), h = std::min<int>(client.bottom, bm.bmHeight);
+        MESSAGE("window " << client.right << " x " << client.bottom);
+        REQUIRE(w > 0);
+        REQUIRE(h > 0);
+        HDC screen = GetDC(nullptr);
+        const std::vector<DWORD> shown = Pixels(screen, origin.x, origin.y, w, h);
+        ReleaseDC(nullptr, screen);
+        REQUIRE(shown.size() == size_t(w) * size_t(h));
+
+        HDC picture = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(picture, dlg.Background());
+        const std::vector<DWORD> expected = Pixels(picture, 0, 0, w, h);
+        SelectObject(picture, old);
+        DeleteDC(picture);
+
+        auto Rect = [&](HWND control) {
+            RECT r;
+            GetWindowRect(control, &r);
+            MapWindowPoints(nullptr, dlg.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        const RECT label = Rect(dlg.ModeLabel().hwnd());
+        const RECT box = Rect(GetDlgItem(dlg.hwnd(), IDC_DONT_SHOW));
+        // The text's line: a band as high as two lines of the label's font.
+        const int textBottom = label.top + 2 * 28;
+
+        int textPixels = 0, pictureChecked = 0, pictureWrong = 0, boxPixels = 0, boxBlack = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const POINT p = {x, y};
+                const DWORD px = shown[size_t(y) * size_t(w) + size_t(x)];
+                if (PtInRect(&box, p)) {
+                    ++boxPixels;
+                    if (px == 0) ++boxBlack;
+                } else if (PtInRect(&label, p) && y < textBottom) {
+                    if (Near(px, Bgr(dlg.Notice().color))) ++textPixels;
+                } else {
+                    ++pictureChecked;
+                    if (!Near(px, expected[size_t(y) * size_t(w) + size_t(x)])) ++pictureWrong;
+                }
+            }
+        }
+        CHECK(textPixels > 50);
+        CHECK(pictureChecked > w * h / 2);
+        CHECK(pictureWrong == 0);
+        CHECK(boxPixels > 0);
+        CHECK(boxBlack < boxPixels / 2);
+        dlg.Tick();
+    }
     DeleteFileA(table.c_str());
 }
