@@ -15,8 +15,9 @@ public:
     // The file in another folder (ending in a backslash).
     explicit HdtvSettings(const std::string& folder);
 
-    // False when the file cannot be opened or holds no byte; flags is then
-    // unchanged.
+    // False when the file cannot be opened or does not hold exactly one
+    // byte; flags is then unchanged. The unused bits come back set whatever
+    // the file holds.
     bool LoadSettings(HdtvFlags& flags) const;
     // Creates or truncates the file and writes the one byte.
     bool SaveSettings(HdtvFlags flags) const;

@@ -100,6 +100,47 @@ TEST_CASE("start-up apply from HDTV.cfg") {
     RemoveDirectoryA(folder.c_str());
 }
 
+TEST_CASE("start-up apply from a damaged HDTV.cfg") {
+    struct Case {
+        const char* what;
+        std::string data;
+        bool applied;
+        int port;           // register 1 of the board afterwards
+        const char* masks;  // the configuration written
+    };
+    const Case cases[] = {
+        // Only unused bits cleared: no option is chosen, so the TV output goes off.
+        {"unused bits 0", std::string(1, '\x3B'), true, 0xFF, "setconfig n=2 masks=1,0 result=0"},
+        {"every bit 0", std::string(1, '\0'), true, 0xC4, "setconfig n=2 masks=1,1 result=0"},
+        {"two bytes", "\xFD\xFD", false, 0xEE, ""},
+        {"a text file", "720p\r\n", false, 0xEE, ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        Rig rig;
+        rig.vboard.Ctl("set 40 1 0xEE");
+        rig.vboard.ClearLog();
+        std::string folder = HdtvBoardRig::TempFolder("apply-damaged");
+        HdtvSettings settings(folder);
+        FILE* f = std::fopen(settings.Path().c_str(), "wb");
+        REQUIRE(f != nullptr);
+        std::fwrite(c.data.data(), 1, c.data.size(), f);
+        std::fclose(f);
+        CHECK(rig.apply.ApplyAtStartup(settings) == c.applied);
+        CHECK(rig.vboard.Get("40", "1") == c.port);
+        const std::vector<std::string> display = Without(Without(rig.vboard.Log(), "write"), "read");
+        if (c.applied) {
+            REQUIRE(display.size() == 6);
+            CHECK(display[2] == c.masks);
+        } else {
+            CHECK(display.empty());
+            CHECK(rig.desktop.steps.empty());
+        }
+        DeleteFileA(settings.Path().c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+}
+
 TEST_CASE("interactive apply") {
     struct Case {
         HdtvFlags flags;

@@ -46,25 +46,32 @@ TEST_CASE("HDTV.cfg holds the flags as one byte") {
         REQUIRE(settings.LoadSettings(back));
         CHECK(back == 0xD7);
     }
-    SUBCASE("saving truncates a longer file; every byte value survives") {
+    SUBCASE("saving truncates a longer file; the option bits survive, the unused ones come back set") {
         WriteBytes(settings.Path(), "0123456789");
-        const HdtvFlags values[] = {0x00, 0x0A, 0x0D, 0x1A, 0xFF};
-        for (HdtvFlags v : values) {
-            CAPTURE(int(v));
-            REQUIRE(settings.SaveSettings(v));
-            CHECK(FileBytes(settings.Path()) == std::string(1, char(v)));
+        struct Case {
+            HdtvFlags saved, loaded;
+        };
+        const Case cases[] = {{0x00, 0xC4}, {0x0A, 0xCE}, {0x0D, 0xCD}, {0x1A, 0xDE}, {0x3B, 0xFF}, {0xFF, 0xFF}};
+        for (const Case& c : cases) {
+            CAPTURE(int(c.saved));
+            REQUIRE(settings.SaveSettings(c.saved));
+            CHECK(FileBytes(settings.Path()) == std::string(1, char(c.saved)));
             HdtvFlags back = 0x55;
             REQUIRE(settings.LoadSettings(back));
-            CHECK(back == v);
+            CHECK(back == c.loaded);
         }
     }
-    SUBCASE("a missing or empty file fails and leaves the flags alone") {
+    SUBCASE("a missing, empty or longer file fails and leaves the flags alone") {
         HdtvFlags flags = 0x42;
         CHECK_FALSE(settings.LoadSettings(flags));
         CHECK(flags == 0x42);
-        WriteBytes(settings.Path(), "");
-        CHECK_FALSE(settings.LoadSettings(flags));
-        CHECK(flags == 0x42);
+        const std::string damaged[] = {"", std::string(2, '\xD7'), "\xFD\r\n", std::string(4096, '\0')};
+        for (const std::string& data : damaged) {
+            CAPTURE(data.size());
+            WriteBytes(settings.Path(), data);
+            CHECK_FALSE(settings.LoadSettings(flags));
+            CHECK(flags == 0x42);
+        }
     }
     SUBCASE("a folder that does not exist: saving fails") {
         HdtvSettings nowhere(folder + "no-such-folder\\");
