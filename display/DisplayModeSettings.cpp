@@ -229,22 +229,23 @@ bool DisplayModeSettings::SwitchMode(uint16_t width, uint16_t height, uint16_t b
     mode.bitsPerPixel = bitsPerPixel;
     mode.refreshRate = rate;
 
-    RecordDriverDefault(mode);
-    // A refused change is not detected here: the confirmation still runs,
-    // and No or the timeout brings the previous mode back.
-    ChangeAndWait(mode);
+    // The mode becomes the driver's default only once the display has taken
+    // it and, with verify, the user has kept it: a refused or unconfirmed
+    // mode never stays behind as the default.
+    if (!ChangeAndWait(mode)) return false;
     if (verify && !system->Confirm(verifyOwner)) {
-        RecordDriverDefault(current);
         ChangeAndWait(current);
         return false;
     }
+    RecordDriverDefault(mode);
     current = mode;
     return true;
 }
 
-void DisplayModeSettings::ChangeAndWait(const DisplayMode& mode) {
-    system->ChangeMode(mode);
+bool DisplayModeSettings::ChangeAndWait(const DisplayMode& mode) {
+    const LONG result = system->ChangeMode(mode);
     system->Wait(500);
+    return result == DISP_CHANGE_SUCCESSFUL;
 }
 
 void DisplayModeSettings::RecordDriverDefault(const DisplayMode& mode) {

@@ -46,8 +46,10 @@ public:
     // the mode in force. False when nothing is selected in one of the lists
     // or the switch was taken back.
     bool ApplySelection();
-    // Records the mode as the driver's default and changes to it; with
-    // `verify` the user must confirm, else the previous mode comes back.
+    // Changes to the mode; with `verify` the user must confirm, else the
+    // previous mode comes back. Only a mode the display took (and the user
+    // kept) is recorded as the driver's default and becomes the mode in
+    // force. False when the display refused it or it was taken back.
     bool SwitchMode(uint16_t width, uint16_t height, uint16_t bitsPerPixel, int32_t rate, bool verify);
 
     // The window the confirmation is centred on; FillLists takes the lists'
@@ -72,8 +74,7 @@ public:
     static const char k9xSettingsKey[];
 
 protected:
-    // Writes the mode as the driver's default (before every switch and
-    // before switching back).
+    // Writes the mode as the driver's default (after a switch that stays).
     void RecordDriverDefault(const DisplayMode& mode);
 
 private:
@@ -83,7 +84,8 @@ private:
     void ReadRates9x();
     void FillColourList();
     void FillRefreshList();
-    void ChangeAndWait(const DisplayMode& mode);
+    // Changes the desktop and lets it settle; true when the system took it.
+    bool ChangeAndWait(const DisplayMode& mode);
 
     DisplaySystem* system;
     DisplayMode current;

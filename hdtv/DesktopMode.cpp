@@ -41,9 +41,13 @@ void DesktopMode::Adjust(DisplayModeSettings& settings, int width, int height) {
     const ModeTable& table = settings.Table();
     const std::vector<ModeTable::Resolution>& resolutions = table.Resolutions();
 
+    // A resolution without a mode at the current depth is left alone: the
+    // switch would ask for a mode the driver does not list.
+    auto hasDepth = [&](int resolution) { return table.FindDepth(resolution, cur.bitsPerPixel) >= 0; };
+
     if (cur.height < height || cur.width < width) {
         const int target = FirstAtLeast(table, width, height);
-        if (target < 0) return;
+        if (target < 0 || !hasDepth(target)) return;
         const ModeTable::Resolution& r = resolutions[size_t(target)];
         const int32_t rate = ChooseRate(RateList(table, target, cur.bitsPerPixel), cur.refreshRate);
         settings.SwitchMode(r.width, r.height, cur.bitsPerPixel, rate, false);
@@ -53,9 +57,11 @@ void DesktopMode::Adjust(DisplayModeSettings& settings, int width, int height) {
     const int here = FirstAtLeast(table, cur.width, cur.height);
     if (here < 0) return;
     const size_t next = size_t(here) + 1 < resolutions.size() ? size_t(here) + 1 : size_t(here);
+    if (!hasDepth(here) || !hasDepth(int(next))) return;
     const ModeTable::Resolution hereRes = resolutions[size_t(here)];
     const ModeTable::Resolution nextRes = resolutions[next];
     const int32_t rate = ChooseRate(RateList(table, here, cur.bitsPerPixel), cur.refreshRate);
-    settings.SwitchMode(nextRes.width, nextRes.height, cur.bitsPerPixel, kBounceRate, false);
+    // A bounce the display refused changed nothing, so there is no way back.
+    if (!settings.SwitchMode(nextRes.width, nextRes.height, cur.bitsPerPixel, kBounceRate, false)) return;
     settings.SwitchMode(hereRes.width, hereRes.height, cur.bitsPerPixel, rate, false);
 }

@@ -1,7 +1,8 @@
 // Makes the desktop at least as large as a TV format needs, keeping the
 // colour depth and, as near as the target offers it, the refresh rate. When
 // the desktop is large enough already it is switched to the next listed
-// resolution and back, so the driver takes up a changed TV output.
+// resolution and back, so the driver takes up a changed TV output. A
+// resolution that has no mode at the current depth is never switched to.
 #pragma once
 
 #include <cstdint>

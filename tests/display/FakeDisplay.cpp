@@ -37,6 +37,8 @@ DisplayMode FakeDisplay::ScreenMode() { return screen; }
 
 LONG FakeDisplay::ChangeMode(const DisplayMode& mode) {
     changes.push_back(mode);
+    for (const DisplayMode& r : refused)
+        if (r == mode) return DISP_CHANGE_BADMODE;
     if (!realSwitch) return DISP_CHANGE_SUCCESSFUL;
     LONG result = DisplaySystem::ChangeMode(mode);
     results.push_back(result);

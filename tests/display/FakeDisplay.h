@@ -1,4 +1,5 @@
 // A display driver with a given mode list, a switch that is only recorded
+// (and refused for given modes)
 // and a confirmation answered without a user. Optionally the real timed
 // dialog answers (with short ticks), or the real system switches.
 #pragma once
@@ -26,6 +27,7 @@ public:
     DisplayMode screen = Mode(1024, 768, 32, 60);
     Answer answer = Answer::Yes;
     bool realSwitch = false;   // pass changes on to the system
+    std::vector<DisplayMode> refused;  // modes the display does not take
 
     std::vector<DisplayMode> changes;  // every mode change asked for
     std::vector<LONG> results;         // the system's answers (realSwitch)

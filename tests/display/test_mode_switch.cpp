@@ -71,15 +71,40 @@ TEST_SUITE("mode switch") {
         CHECK(modes.Current() == Mode(800, 600, 32, 60));
     }
 
-    TEST_CASE_FIXTURE(Rig, "No switches back and records the previous mode") {
+    TEST_CASE_FIXTURE(Rig, "No switches back and records nothing") {
         DisplayModeSettings modes(kWinXp, &driver);
         driver.answer = FakeDisplay::Answer::No;
         CHECK_FALSE(modes.SwitchMode(800, 600, 32, 75, true));
         REQUIRE(driver.changes.size() == 2);
         CHECK(driver.changes[1] == Mode(1024, 768, 32, 60));
         CHECK(modes.Current() == Mode(1024, 768, 32, 60));
-        CHECK(NtRecord() == Mode(1024, 768, 32, 60));
-        CHECK(ReadText(k9x, "RefreshRate") == "60");
+        CHECK_FALSE(ValueExists(kNt, "DefaultSettings.XResolution"));
+        CHECK_FALSE(ValueExists(k9x, "RefreshRate"));
+    }
+
+    TEST_CASE_FIXTURE(Rig, "a switch the display refuses: false, no confirmation, nothing recorded") {
+        Install9xDriver(nullptr);
+        const OS systems[] = {kWinXp, kWin98};
+        for (const OS& os : systems) {
+            for (bool verify : {false, true}) {
+                CAPTURE(os.IsWin9x());
+                CAPTURE(verify);
+                FakeDisplay display;
+                display.modes = driver.modes;
+                display.screen = driver.screen;
+                display.refused = {Mode(800, 600, 32, 75)};
+                DisplayModeSettings modes(os, &display);
+                CHECK_FALSE(modes.SwitchMode(800, 600, 32, 75, verify));
+                CHECK(display.changes.size() == 1);
+                CHECK(display.confirmations == 0);
+                CHECK(modes.Current() == Mode(1024, 768, 32, 60));
+                CHECK_FALSE(ValueExists(kNt, "DefaultSettings.XResolution"));
+                CHECK_FALSE(ValueExists(k9x, "Resolution"));
+                CHECK_FALSE(ValueExists(k9x, "RefreshRate"));
+                CHECK_FALSE(ValueExists(kModeKey, "RefreshRate"));
+                CHECK_FALSE(ValueExists(kDefaultKey, "RefreshRate"));
+            }
+        }
     }
 
     TEST_CASE_FIXTURE(Rig, "no answer in time (150 ticks) switches back") {
@@ -161,8 +186,7 @@ TEST_SUITE("mode switch") {
 TEST_SUITE("mode switch on this system") {
     // Wine on a virtual screen lists only the current size and refuses a
     // change to any other (the 32-bit loader refuses even the same size).
-    // The system's answer is not examined: the confirmation, the switch
-    // back and the records work either way.
+    // Whatever the system answers, the result and the records follow it.
     TEST_CASE_FIXTURE(Rig, "the system's own modes") {
         // The real system, answered without a user.
         struct Real : FakeDisplay {
@@ -182,21 +206,38 @@ TEST_SUITE("mode switch on this system") {
         CHECK(ListWindow::Selected(w.resolutions) ==
               DisplayModeSettings::ResolutionText(now.width, now.height));
 
-        // The same size again, confirmed.
+        // The same size again, confirmed: kept and recorded when the system
+        // took it.
         system.answer = FakeDisplay::Answer::Yes;
-        CHECK(modes.SwitchMode(now.width, now.height, now.bitsPerPixel, 0, true));
+        const bool same = modes.SwitchMode(now.width, now.height, now.bitsPerPixel, 0, true);
         REQUIRE(system.results.size() == 1);
         MESSAGE("the same size answered " << system.results[0]);
-        CHECK(modes.Current() == Mode(now.width, now.height, now.bitsPerPixel, 0));
-        CHECK(NtRecord() == Mode(now.width, now.height, now.bitsPerPixel, 0));
+        CHECK(same == (system.results[0] == DISP_CHANGE_SUCCESSFUL));
+        CHECK(system.confirmations == (same ? 1 : 0));
+        if (same) {
+            CHECK(modes.Current() == Mode(now.width, now.height, now.bitsPerPixel, 0));
+            CHECK(NtRecord() == Mode(now.width, now.height, now.bitsPerPixel, 0));
+        } else {
+            CHECK(modes.Current() == now);
+            CHECK_FALSE(ValueExists(kNt, "DefaultSettings.XResolution"));
+        }
+        const DisplayMode kept = modes.Current();
 
-        // A size the screen does not offer, answered No: back to the mode before.
+        // A size the screen does not offer, answered No: refused, or taken
+        // back; either way the mode before stays, and so do its records.
         system.answer = FakeDisplay::Answer::No;
         CHECK_FALSE(modes.SwitchMode(640, 480, now.bitsPerPixel, 60, true));
-        REQUIRE(system.results.size() == 3);
-        MESSAGE("640x480 answered " << system.results[1] << ", the switch back " << system.results[2]);
-        CHECK(system.changes[2] == Mode(now.width, now.height, now.bitsPerPixel, 0));
-        CHECK(NtRecord() == Mode(now.width, now.height, now.bitsPerPixel, 0));
+        REQUIRE(system.results.size() >= 2);
+        MESSAGE("640x480 answered " << system.results[1]);
+        if (system.results[1] == DISP_CHANGE_SUCCESSFUL) {
+            REQUIRE(system.results.size() == 3);
+            CHECK(system.changes[2] == kept);
+        } else {
+            CHECK(system.results.size() == 2);
+        }
+        CHECK(modes.Current() == kept);
+        if (same) CHECK(NtRecord() == kept);
+        else CHECK_FALSE(ValueExists(kNt, "DefaultSettings.XResolution"));
         const DisplayMode after = DisplaySystem::Real().ScreenMode();
         CHECK(after.width == now.width);
         CHECK(after.height == now.height);

@@ -31,10 +31,12 @@ std::vector<DisplayMode> Driver() {
             Mode(1280, 1024, 32, 60), Mode(1920, 1080, 16, 60)};
 }
 
-std::vector<DisplayMode> Adjust(const DisplayMode& screen, int width, int height) {
+std::vector<DisplayMode> Adjust(const DisplayMode& screen, int width, int height,
+                                const std::vector<DisplayMode>& refused = {}) {
     FakeDisplay display;
     display.modes = Driver();
     display.screen = screen;
+    display.refused = refused;
     KeyScript player;
     WindowList windows;
     DisplayProperties properties(player, windows, false);
@@ -76,15 +78,29 @@ TEST_CASE("desktop mode: large enough already, bounced to the next resolution at
     ClearDriverRecords();
 }
 
-TEST_CASE("desktop mode: 1080i with the depth kept, and no switch when nothing is large enough") {
+TEST_CASE("desktop mode: no switch to a resolution without the current depth, none when nothing is large enough") {
     ClearDriverRecords();
-    // 1920 x 1080 lists only 16 bits: the depth stays, the rate falls back to
-    // the leading entries.
-    std::vector<DisplayMode> changes = Adjust(Mode(800, 600, 32, 75), 1920, 1080);
+    // 1920 x 1080 lists only 16 bits: a 32-bit desktop stays as it is, a
+    // 16-bit one is switched.
+    CHECK(Adjust(Mode(800, 600, 32, 75), 1920, 1080).empty());
+    std::vector<DisplayMode> changes = Adjust(Mode(800, 600, 16, 60), 1920, 1080);
     REQUIRE(changes.size() == 1);
-    CHECK(changes[0] == Mode(1920, 1080, 32, -1));
+    CHECK(changes[0] == Mode(1920, 1080, 16, 60));
 
     CHECK(Adjust(Mode(800, 600, 32, 75), 2048, 1536).empty());
+    // The bounce from 1280 x 1024 would go to 1920 x 1080, which has no 32-bit mode.
+    CHECK(Adjust(Mode(1280, 1024, 32, 60), 640, 480).empty());
+    ClearDriverRecords();
+}
+
+TEST_CASE("desktop mode: a refused switch is not followed by another") {
+    ClearDriverRecords();
+    std::vector<DisplayMode> changes =
+        Adjust(Mode(800, 600, 32, 75), 640, 480, {Mode(1024, 768, 32, 60)});
+    REQUIRE(changes.size() == 1);
+    CHECK(changes[0] == Mode(1024, 768, 32, 60));
+    changes = Adjust(Mode(800, 600, 32, 75), 1080, 720, {Mode(1152, 864, 32, 72)});
+    CHECK(changes.size() == 1);
     ClearDriverRecords();
 }
 
