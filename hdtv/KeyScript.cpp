@@ -75,6 +75,8 @@ void KeyScript::Sound(unsigned frequency, unsigned milliseconds) { Beep(frequenc
 
 bool KeyScript::IsNtFamily() const { return OS().IsNt(); }
 
+HWND KeyScript::Foreground() const { return GetForegroundWindow(); }
+
 void KeyScript::PumpKeyboardMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
@@ -83,9 +85,34 @@ void KeyScript::PumpKeyboardMessages() {
     }
 }
 
+// Whether a key may go down now: not after a stop, and with a target only
+// while the target is the foreground window (else the player stops).
+bool KeyScript::MayPress() {
+    if (stopped) return false;
+    if (target && Foreground() != target) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+// Ends the script here: nothing more is pressed, and every key this player
+// holds down comes up.
+void KeyScript::Stop() {
+    stopped = true;
+    groupOpen = false;
+    for (unsigned key = 0; key < 256; ++key)
+        if (down[key]) Up(BYTE(key));
+    for (bool& h : held) h = false;
+}
+
 void KeyScript::Event(BYTE key, DWORD flags) {
+    const bool up = (flags & KEYEVENTF_KEYUP) != 0;
+    // A key comes up only when this player pressed it.
+    if (up ? !down[key] : !MayPress()) return;
     if (KeyNames::IsExtended(key)) flags |= KEYEVENTF_EXTENDEDKEY;
     SendKeyEvent(key, BYTE(MapVirtualKeyA(key, 0)), flags);
+    down[key] = !up;
     if (pumpMessages) PumpKeyboardMessages();
 }
 
@@ -94,7 +121,7 @@ void KeyScript::Down(BYTE key) { Event(key, 0); }
 void KeyScript::Up(BYTE key) { Event(key, KEYEVENTF_KEYUP); }
 
 void KeyScript::Press(BYTE key, unsigned count, bool release, bool delayed) {
-    for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = 0; i < count && !stopped; ++i) {
         if (delayed) {
             unsigned wait = nextDelay ? nextDelay : defaultDelay;
             nextDelay = 0;
@@ -103,7 +130,7 @@ void KeyScript::Press(BYTE key, unsigned count, bool release, bool delayed) {
         if (key == VK_NUMLOCK) {
             // Num Lock toggles only with its own scan code; Windows 9x
             // cannot set it this way at all.
-            if (!IsNtFamily()) continue;
+            if (!IsNtFamily() || !MayPress()) continue;
             SendKeyEvent(key, kNumLockScan, KEYEVENTF_EXTENDEDKEY);
             SendKeyEvent(key, kNumLockScan, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
             if (pumpMessages) PumpKeyboardMessages();
@@ -147,7 +174,7 @@ void KeyScript::TypeChar(char c) {
 void KeyScript::Hold(Modifier modifier) {
     if (held[modifier]) return;
     Down(kModifierKeys[modifier]);
-    held[modifier] = true;
+    held[modifier] = down[kModifierKeys[modifier]];
 }
 
 void KeyScript::ReleaseHeld() {
@@ -158,53 +185,58 @@ void KeyScript::ReleaseHeld() {
     }
 }
 
-void KeyScript::RunCommand(const std::string& text) {
+// Runs one brace command; false when a count or delay is above its limit.
+bool KeyScript::RunCommand(const std::string& text) {
     unsigned n;
     if (StartsWith(text, "VKEY ")) {
         if (ParseNumber(text.substr(5), n)) {
             Type(n & 0xFFFF, 1);
             ReleaseHeld();
         }
-        return;
+        return true;
     }
     if (StartsWith(text, "BEEP ")) {
         std::string rest = text.substr(5);
         size_t space = rest.find(' ');
         unsigned frequency, duration;
         if (space != std::string::npos && ParseNumber(rest.substr(0, space), frequency) &&
-            ParseNumber(rest.substr(space + 1), duration))
+            ParseNumber(rest.substr(space + 1), duration)) {
+            if (duration > kMaxDelayMs) return false;
             Sound(frequency, duration);
-        return;
+        }
+        return true;
     }
     if (StartsWith(text, "APPACTIVATE ")) {
         ActivateWindow(text.substr(12));
-        return;
+        return true;
     }
-    if (StartsWith(text, "DELAY=")) {
-        if (ParseNumber(text.substr(6), n)) defaultDelay = n;
-        return;
-    }
-    if (StartsWith(text, "DELAY ")) {
-        if (ParseNumber(text.substr(6), n)) nextDelay = n;
-        return;
+    if (StartsWith(text, "DELAY=") || StartsWith(text, "DELAY ")) {
+        if (!ParseNumber(text.substr(6), n)) return true;
+        if (n > kMaxDelayMs) return false;
+        (text[5] == '=' ? defaultDelay : nextDelay) = n;
+        return true;
     }
     // A key name, with a repeat count after a space.
     size_t space = text.find(' ');
     unsigned count = 1;
-    if (space != std::string::npos && !ParseNumber(text.substr(space + 1), count)) return;
+    if (space != std::string::npos && !ParseNumber(text.substr(space + 1), count)) return true;
+    if (count > kMaxRepeat) return false;
     const KeyName* key = KeyNames::Find(text.substr(0, space));
-    if (!key) return;
+    if (!key) return true;
     unsigned keycode = key->code;
-    if (key->character && !CharToKey(char(key->code), keycode)) return;
+    if (key->character && !CharToKey(char(key->code), keycode)) return true;
     Type(keycode, count);
     ReleaseHeld();
+    return true;
 }
 
-bool KeyScript::Play(const std::string& script, bool pump) {
+bool KeyScript::Play(const std::string& script, bool pump, HWND window) {
     pumpMessages = pump;
+    target = window;
+    stopped = false;
     size_t i = 0;
     const size_t n = script.size();
-    while (i < n) {
+    while (i < n && !stopped) {
         char c = script[i++];
         switch (c) {
         case '+': Hold(kShift); break;
@@ -223,19 +255,15 @@ bool KeyScript::Play(const std::string& script, bool pump) {
         case '{': {
             size_t close = script.find('}', i);
             size_t end = close == std::string::npos ? n : close;
-            if (end - i > kMaxCommand) {
-                // Never leave a modifier pressed behind.
-                groupOpen = false;
-                ReleaseHeld();
-                return false;
-            }
-            RunCommand(script.substr(i, end - i));
+            // Never leave a modifier pressed behind.
+            if (end - i > kMaxCommand || !RunCommand(script.substr(i, end - i))) Stop();
             i = close == std::string::npos ? n : close + 1;
             break;
         }
         default: TypeChar(c); break;
         }
     }
+    if (stopped) return false;
     groupOpen = false;
     ReleaseHeld();
     return true;
@@ -250,15 +278,27 @@ HWND KeyScript::FindTitled(const std::string& title) {
 
 bool KeyScript::ActivateWindow(const std::string& title) {
     HWND window = FindTitled(title);
-    if (!window) return false;
-    Activate(window);
-    return true;
+    return window && Activate(window);
 }
 
-void KeyScript::Activate(HWND window) {
-    SendMessageA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window));
-    SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ShowWindow(window, SW_SHOW);
+bool KeyScript::Activate(HWND window) {
+    const UINT how = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window), how,
+                             kAnswerTimeoutMs, &answer) ||
+        !SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_RESTORE, 0, how, kAnswerTimeoutMs, &answer))
+        return false;
+    // Another thread's window is shown without waiting for it, and takes the
+    // focus itself when it becomes the foreground window.
+    const bool ownThread = GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+    if (ownThread) ShowWindow(window, SW_SHOW);
+    else ShowWindowAsync(window, SW_SHOW);
     SetForegroundWindow(window);
-    SetFocus(window);
+    if (ownThread) SetFocus(window);
+    // The system may hand over the foreground a moment later.
+    for (UINT waited = 0; GetForegroundWindow() != window; waited += kForegroundPollMs) {
+        if (waited >= kAnswerTimeoutMs) return false;
+        Sleep(kForegroundPollMs);
+    }
+    return true;
 }

@@ -83,7 +83,19 @@ protected:
     void Wait(unsigned ms) override { waits.push_back(ms); }
     void Sound(unsigned frequency, unsigned ms) override { tones.push_back({frequency, ms}); }
     bool IsNtFamily() const override { return nt; }
+    // The foreground window: the target for the first `targetInFront` asks,
+    // another window after that.
+    HWND Foreground() const override { return asked++ < targetInFront ? kTarget : kOther; }
+
+public:
+    static HWND const kTarget;
+    static HWND const kOther;
+    int targetInFront = 1 << 30;
+    mutable int asked = 0;
 };
+
+HWND const RecordingScript::kTarget = reinterpret_cast<HWND>(0x1234);
+HWND const RecordingScript::kOther = reinterpret_cast<HWND>(0x5678);
 
 Events Played(const std::string& script) {
     RecordingScript player;
@@ -274,4 +286,82 @@ TEST_CASE("a character without a key on the layout is skipped") {
         return;
     }
     CHECK(Played(std::string("a") + char(found) + "b") == Typed('a') + Typed('b'));
+}
+
+TEST_CASE("counts, delays and tones above their limits stop the script and release what it holds") {
+    struct Case {
+        const char* script;
+        bool result;
+        Events expected;
+        std::vector<unsigned> waits;
+    };
+    const Events hundred = [] {
+        Events e;
+        for (int i = 0; i < 100; ++i) e = e + Tap(VK_RETURN);
+        return e;
+    }();
+    const Case cases[] = {
+        {"{ENTER 100}", true, hundred, {}},
+        {"{ENTER 101}a", false, {}, {}},
+        {"{ENTER 4294967295}", false, {}, {}},
+        {"+{TAB 101}", false, {D(VK_SHIFT), U(VK_SHIFT)}, {}},
+        {"^(a{TAB 500}b)", false, Events{D(VK_CONTROL)} + Tap('A') + Events{U(VK_CONTROL)}, {}},
+        {"{DELAY=10000}a", true, Typed('a'), {10000}},
+        {"{DELAY=10001}a", false, {}, {}},
+        {"%{DELAY 10001}a", false, {D(VK_MENU), U(VK_MENU)}, {}},
+        {"{DELAY 4294967295}a", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string script = c.script;
+        CAPTURE(script);
+        RecordingScript player;
+        CHECK(player.Play(script, false) == c.result);
+        CHECK(player.events == c.expected);
+        CHECK(player.waits == c.waits);
+    }
+    RecordingScript tone;
+    CHECK(tone.Play("{BEEP 1000 10000}", false));
+    CHECK_FALSE(tone.Play("{BEEP 1000 10001}a", false));
+    REQUIRE(tone.tones.size() == 1);
+    CHECK(tone.tones[0].second == 10000);
+    CHECK(tone.events.empty());
+}
+
+TEST_CASE("played into a window, keys go out only while it is in the foreground") {
+    struct Case {
+        const char* script;
+        int targetInFront;  // how many times the target is found in front
+        bool result;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"%V", 1000, true, {D(VK_MENU), D('V'), U('V'), U(VK_MENU)}},
+        {"%V", 0, false, {}},
+        // Alt went down, V did not: alt comes up again.
+        {"%V", 1, false, {D(VK_MENU), U(VK_MENU)}},
+        // Shift held through the group; lost before B: nothing more, shift up.
+        {"+(abc)", 2, false, Events{D(VK_SHIFT)} + Tap('A') + Events{U(VK_SHIFT)}},
+        {"{ENTER 3}x", 2, false, Tap(VK_RETURN) + Tap(VK_RETURN)},
+        {"{NUMLOCK}", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string script = c.script;
+        CAPTURE(script);
+        CAPTURE(c.targetInFront);
+        RecordingScript player;
+        player.targetInFront = c.targetInFront;
+        CHECK(player.Play(script, false, RecordingScript::kTarget) == c.result);
+        CHECK(player.events == c.expected);
+        // The next script starts afresh.
+        player.targetInFront = 1 << 30;
+        player.events.clear();
+        CHECK(player.Play(script, false, RecordingScript::kTarget));
+        CHECK(player.events == Played(script));
+    }
+    // Without a target the foreground is not asked.
+    RecordingScript free;
+    free.targetInFront = 0;
+    CHECK(free.Play("%V", false));
+    CHECK(free.asked == 0);
+    CHECK(free.events.size() == 4);
 }

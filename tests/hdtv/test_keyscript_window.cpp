@@ -231,3 +231,20 @@ TEST_CASE("APPACTIVATE and ActivateWindow pick the window by title") {
         CHECK(GetForegroundWindow() == one.window);
     }
 }
+
+TEST_CASE("played into a window that is not in the foreground, no key goes anywhere") {
+    Target intended(UniqueTitle("HDTV intended"));
+    Target other(UniqueTitle("HDTV other"));
+    other.Focus();
+    KeyScript player;
+    CHECK_FALSE(player.Play("%V", true, intended.window));
+    Drain();
+    CHECK(Keys(g_received) == "");
+    CHECK(GetKeyState(VK_MENU) >= 0);
+
+    intended.Focus();
+    CHECK(player.Play("%V", true, intended.window));
+    Drain();
+    CHECK(Keys(g_received) == "D12 D56 U56 U12");
+    for (const KeyMessage& m : g_received) CHECK(m.window == intended.window);
+}
