@@ -15,23 +15,39 @@ const char DisplayProperties::kScript[] = "%V";
 DisplayProperties::DisplayProperties(KeyScript& player_, WindowList& windows_, bool startupMode_)
     : player(player_), windows(windows_), startupMode(startupMode_) {}
 
+DisplayProperties::~DisplayProperties() { ForgetStarted(); }
+
+void DisplayProperties::ForgetStarted() {
+    if (startedProcess) ::CloseHandle(startedProcess);
+    startedProcess = nullptr;
+    startedId = 0;
+}
+
 std::vector<DisplayProperties::Candidate> DisplayProperties::Candidates(const std::vector<WindowEntry>& entries,
+                                                                        const std::vector<DWORD>& hosts,
                                                                         DWORD ownProcess) {
     std::vector<Candidate> candidates;
     for (const WindowEntry& entry : entries) {
         if (candidates.size() >= kMaxCandidates) break;
         if (!entry.modulePath.empty() || entry.className != kDialogClass) continue;
-        // This program's own windows are never operated on.
-        if (entry.processId == ownProcess) continue;
+        // Only the display properties' windows, never this program's own.
+        if (entry.processId == ownProcess || !ProcessTable::Contains(hosts, entry.processId)) continue;
         candidates.push_back(Candidate{entry.title, entry.window, entry.processId});
     }
     return candidates;
 }
 
 int DisplayProperties::Target(const std::vector<Candidate>& candidates, const std::string& name) {
+    if (name.empty()) return -1;
     for (size_t i = candidates.size(); i-- > 0;)
         if (candidates[i].title.find(name) != std::string::npos) return int(i);
     return -1;
+}
+
+std::vector<DWORD> DisplayProperties::Hosts(const std::vector<ProcessInfo>& processes, DWORD started,
+                                            const std::vector<DWORD>& before) {
+    if (started) return ProcessTable::Tree(processes, started, before);
+    return ProcessTable::Named(processes, {"control.exe", "rundll32.exe"});
 }
 
 std::string DisplayProperties::ReadName() {
@@ -41,34 +57,47 @@ std::string DisplayProperties::ReadName() {
 }
 
 std::vector<DisplayProperties::Candidate> DisplayProperties::Collect() {
+    const std::vector<DWORD> hosts = Hosts(Processes(), startedId, before);
     windows.Build();
-    return Candidates(windows.Entries(), ::GetCurrentProcessId());
+    return Candidates(windows.Entries(), hosts, ::GetCurrentProcessId());
 }
 
 void DisplayProperties::Open() {
-    StartControlPanel();
+    ForgetStarted();
+    opened = nullptr;
+    before = ProcessTable::Ids(Processes());
+    startedId = StartControlPanel();
     if (startupMode) Wait(kStartupExtraWaitMs);
     Wait(kOpenWaitMs);
     const std::string name = ReadName();
     const std::vector<Candidate> candidates = Collect();
     const int target = Target(candidates, name);
-    if (target >= 0) {
-        Activate(candidates[size_t(target)].window);
-        player.Play(kScript, false);
-        return;
-    }
-    for (const Candidate& candidate : candidates) {
-        Activate(candidate.window);
-        player.Play(kScript, false);
-    }
+    if (target < 0) return;
+    const HWND window = candidates[size_t(target)].window;
+    opened = window;
+    // Keys go out only while the target is in the foreground.
+    if (Activate(window)) player.Play(kScript, false, window);
 }
 
 void DisplayProperties::Close() {
     const std::string name = ReadName();
     const std::vector<Candidate> candidates = Collect();
-    const int target = Target(candidates, name);
+    int target = Target(candidates, name);
     if (target < 0) return;
-    Terminate(candidates[size_t(target)].processId);
+    // The window given the keys, while it is there: activating it moved it
+    // ahead of the other matching ones.
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (candidates[i].window == opened && candidates[i].title.find(name) != std::string::npos) target = int(i);
+    const Candidate& chosen = candidates[size_t(target)];
+    ::PostMessageA(chosen.window, WM_CLOSE, 0, 0);
+    for (unsigned waited = 0; waited < kCloseWaitMs; waited += kClosePollMs) {
+        if (!::IsWindow(chosen.window)) return;
+        ::Sleep(kClosePollMs);
+    }
+    // Still there (a hung window): only the process this program started
+    // (or one it started in turn) is ended; the candidates hold nothing
+    // else while one was started.
+    if (startedId) Terminate(chosen.processId);
 }
 
 namespace {
@@ -94,23 +123,27 @@ std::string ControlPanelProgram() {
 
 }  // namespace
 
-void DisplayProperties::StartControlPanel() {
+DWORD DisplayProperties::StartControlPanel() {
     const std::string program = ControlPanelProgram();
-    if (program.empty()) return;
+    if (program.empty()) return 0;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     char command[sizeof kCommandLine];
     std::memcpy(command, kCommandLine, sizeof command);
-    if (::CreateProcessA(program.c_str(), command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
+    if (!::CreateProcessA(program.c_str(), command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process))
+        return 0;
+    ::CloseHandle(process.hThread);
+    startedProcess = process.hProcess;
+    return process.dwProcessId;
 }
 
 void DisplayProperties::Wait(unsigned milliseconds) { ::Sleep(milliseconds); }
 
-void DisplayProperties::Activate(HWND window) { KeyScript::Activate(window); }
+bool DisplayProperties::Activate(HWND window) { return KeyScript::Activate(window); }
+
+std::vector<ProcessInfo> DisplayProperties::Processes() { return ProcessTable::Snapshot(); }
 
 void DisplayProperties::Terminate(DWORD processId) {
     // Never this program itself, and never the idle process.

@@ -1,6 +1,9 @@
 // The system's display properties, operated from outside: started so that
-// they take up a new TV output, given Alt+V, and closed again by ending their
-// process. Their window is found among the top-level dialogs by its name.
+// they take up a new TV output, given Alt+V, and asked to close again. Their
+// window is found by its name among the dialogs of the display-properties
+// process this program started (and the processes that one started); only
+// when none could be started, among those of the system's control-panel
+// hosts. No other program's window is ever activated, typed into or closed.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessTable.h"
 #include "WindowList.h"
 
 class KeyScript;
@@ -21,6 +25,9 @@ public:
     static const char kScript[];       // "%V"
     static constexpr unsigned kOpenWaitMs = 1500;
     static constexpr unsigned kStartupExtraWaitMs = 1500;
+    // How long a window asked to close gets before its host is ended.
+    static constexpr unsigned kCloseWaitMs = 5000;
+    static constexpr unsigned kClosePollMs = 100;
     static constexpr size_t kMaxCandidates = 256;
 
     struct Candidate {
@@ -31,35 +38,58 @@ public:
 
     // The player and the list must outlive this object.
     DisplayProperties(KeyScript& player, WindowList& windows, bool startupMode);
-    virtual ~DisplayProperties() = default;
+    virtual ~DisplayProperties();
+    DisplayProperties(const DisplayProperties&) = delete;
+    DisplayProperties& operator=(const DisplayProperties&) = delete;
 
-    // Starts the display properties, waits for them and plays Alt+V into the
-    // target (or, without one, into every candidate).
+    // Starts the display properties, waits for them, and plays Alt+V into
+    // the target once it is activated and in the foreground. Without a
+    // target nothing is activated or typed.
     void Open();
-    // Ends the target's process; nothing without a target.
+    // Asks the target (the window Open chose, while it is still a matching
+    // candidate) to close and waits for it up to kCloseWaitMs; a target
+    // still there then is ended with its process only when that process is
+    // the display properties this program started. Nothing without a target.
     void Close();
 
-    // Dialogs (class "#32770") that are not the first window of their process
-    // and do not belong to `ownProcess`, in list order, at most kMaxCandidates.
-    static std::vector<Candidate> Candidates(const std::vector<WindowEntry>& entries, DWORD ownProcess);
-    // Index of the last candidate whose title contains `name` (with case; an
-    // empty name is in every title), or -1.
+    // Dialogs (class "#32770") that are not the first window of their
+    // process, belong to one of `hosts` and not to `ownProcess`, in list
+    // order, at most kMaxCandidates.
+    static std::vector<Candidate> Candidates(const std::vector<WindowEntry>& entries, const std::vector<DWORD>& hosts,
+                                             DWORD ownProcess);
+    // Index of the last candidate whose title contains `name` (with case),
+    // or -1; an empty name picks none.
     static int Target(const std::vector<Candidate>& candidates, const std::string& name);
+    // The processes whose windows may be operated: the started process and
+    // those it started since (none of `before`); with nothing started
+    // (`started` 0), the control-panel hosts "control.exe" and
+    // "rundll32.exe".
+    static std::vector<DWORD> Hosts(const std::vector<ProcessInfo>& processes, DWORD started,
+                                    const std::vector<DWORD>& before);
 
     // The name value; empty when missing.
     virtual std::string ReadName();
 
 protected:
-    // The edges; tests replace the start and the wait.
-    virtual void StartControlPanel();
+    // The edges; tests replace them.
+    // Starts the display properties; the new process's id, 0 when none was
+    // started.
+    virtual DWORD StartControlPanel();
     virtual void Wait(unsigned milliseconds);
-    virtual void Activate(HWND window);
+    virtual bool Activate(HWND window);
     virtual void Terminate(DWORD processId);
+    virtual std::vector<ProcessInfo> Processes();
 
 private:
     std::vector<Candidate> Collect();
+    void ForgetStarted();
 
     KeyScript& player;
     WindowList& windows;
     bool startupMode;
+    DWORD startedId = 0;
+    // Held open so that the started process's id cannot pass to another.
+    HANDLE startedProcess = nullptr;
+    std::vector<DWORD> before;  // processes running before the start
+    HWND opened = nullptr;      // the window Open chose
 };

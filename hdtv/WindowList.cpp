@@ -1,16 +1,13 @@
 #include "WindowList.h"
 
-#include <tlhelp32.h>
-
 #include "OS.h"
+#include "ProcessTable.h"
 
 namespace {
 
 typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
 typedef BOOL(WINAPI* EnumProcessModulesFn)(HANDLE, HMODULE*, DWORD, DWORD*);
 typedef DWORD(WINAPI* GetModuleFileNameExFn)(HANDLE, HMODULE, LPSTR, DWORD);
-typedef HANDLE(WINAPI* CreateSnapshotFn)(DWORD, DWORD);
-typedef BOOL(WINAPI* Process32Fn)(HANDLE, PROCESSENTRY32*);
 
 template <typename Fn>
 Fn Bind(HMODULE module, const char* name) {
@@ -83,20 +80,9 @@ bool WindowList::FillModulesNt() {
 }
 
 bool WindowList::FillModules9x() {
-    HMODULE kernel = ::GetModuleHandleA("Kernel32.DLL");
-    if (!kernel) return false;
-    CreateSnapshotFn createSnapshot = Bind<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
-    Process32Fn first = Bind<Process32Fn>(kernel, "Process32First");
-    Process32Fn next = Bind<Process32Fn>(kernel, "Process32Next");
-    if (!createSnapshot || !first || !next) return false;
-    HANDLE snapshot = createSnapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32 process{};
-    process.dwSize = sizeof process;
-    for (BOOL more = first(snapshot, &process); more; more = next(snapshot, &process)) {
-        if (WindowEntry* entry = FirstOf(process.th32ProcessID)) entry->modulePath = process.szExeFile;
-        process.dwSize = sizeof process;
-    }
-    ::CloseHandle(snapshot);
+    const std::vector<ProcessInfo> processes = ProcessTable::Snapshot();
+    if (processes.empty()) return false;
+    for (const ProcessInfo& process : processes)
+        if (WindowEntry* entry = FirstOf(process.id)) entry->modulePath = process.exeName;
     return true;
 }

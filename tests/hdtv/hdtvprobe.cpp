@@ -1,14 +1,18 @@
 // Test helper for the HDTV program, run inside the Wine prefix:
 //
-//   hdtvprobe standin LOG [-first] TITLE...
-//       A stand-in for the display properties: one dialog (class "#32770")
-//       per title. Unless -first is given, a hidden top-most window of the
-//       same process comes first in the window list, as with the system's
-//       dialog host, so the dialogs carry no program file there. Every
-//       activation and key a dialog receives is appended to LOG as
-//       "<index> hotkey", "<index> syskey <vk>", "<index> key <vk>". Signals the
-//       event "HdtvStandInReady" when its windows are up; ends by itself with
-//       exit code 3 after 60 seconds.
+//   hdtvprobe standin LOG [-first] [-hang] [-stay] TITLE...
+//       A stand-in for the display properties, or for another program's
+//       dialogs: one dialog (class "#32770") per title. Unless -first is
+//       given, a hidden top-most window of the same process comes first in
+//       the window list, as with the system's dialog host, so the dialogs
+//       carry no program file there. Every activation, key and close request
+//       a dialog receives is appended to LOG as "<index> hotkey",
+//       "<index> syskey <vk>", "<index> key <vk>", "<index> close". A dialog
+//       asked to close closes (not with -stay); when the last one has closed
+//       the stand-in ends with exit code 4. With -hang it answers no message
+//       at all once its windows are up. Signals the event "HdtvStandInReady"
+//       when its windows are up; ends by itself with exit code 3 after 60
+//       seconds.
 //   hdtvprobe box CAPTION [SEC]
 //       Waits up to SEC seconds (default 60) for a message box titled
 //       CAPTION, prints its text and presses its OK button. Exit 1: none.
@@ -30,6 +34,8 @@ const char kReadyEvent[] = "HdtvStandInReady";
 std::vector<HWND> g_dialogs;
 std::string g_log;
 WNDPROC g_dialogProc = nullptr;
+bool g_stay = false;
+int g_open = 0;
 
 int IndexOf(HWND window) {
     for (size_t i = 0; i < g_dialogs.size(); ++i)
@@ -47,6 +53,12 @@ void Log(int index, const char* what, unsigned value = 0, bool withValue = false
 
 LRESULT CALLBACK StandInProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_HOTKEY) Log(IndexOf(window), "hotkey");
+    if (msg == WM_CLOSE) {
+        Log(IndexOf(window), "close");
+        if (!g_stay) ::DestroyWindow(window);
+        return 0;
+    }
+    if (msg == WM_NCDESTROY && --g_open == 0) ::PostQuitMessage(4);
     // No menu loop on Alt: the keys are only recorded.
     if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_SYSCHAR) return 0;
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_KEYMENU) return 0;
@@ -57,10 +69,12 @@ int StandIn(int argc, char** argv) {
     if (argc < 4) return 2;
     g_log = argv[2];
     int first = 3;
-    bool dialogFirst = false;
-    if (std::strcmp(argv[3], "-first") == 0) {
-        dialogFirst = true;
-        ++first;
+    bool dialogFirst = false, hang = false;
+    for (; first < argc && argv[first][0] == '-'; ++first) {
+        if (std::strcmp(argv[first], "-first") == 0) dialogFirst = true;
+        else if (std::strcmp(argv[first], "-hang") == 0) hang = true;
+        else if (std::strcmp(argv[first], "-stay") == 0) g_stay = true;
+        else return 2;
     }
     for (int i = first; i < argc; ++i) {
         HWND dialog = ::CreateWindowExA(0, "#32770", argv[i], WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
@@ -69,6 +83,7 @@ int StandIn(int argc, char** argv) {
         g_dialogProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandInProc)));
         g_dialogs.push_back(dialog);
+        ++g_open;
     }
     if (!dialogFirst) {
         ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "host", WS_POPUP, 0, 0, 10, 10, nullptr,
@@ -76,9 +91,14 @@ int StandIn(int argc, char** argv) {
     }
     HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, kReadyEvent);
     if (ready) ::SetEvent(ready);
+    if (hang) {
+        ::Sleep(60000);
+        return 3;
+    }
     ::SetTimer(nullptr, 0, 60000, nullptr);
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    BOOL got;
+    while ((got = ::GetMessageA(&msg, nullptr, 0, 0)) > 0) {
         if (msg.message == WM_TIMER && msg.hwnd == nullptr) break;
         const int index = IndexOf(msg.hwnd);
         if (index >= 0) {
@@ -88,7 +108,7 @@ int StandIn(int argc, char** argv) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
-    return 3;
+    return got == 0 ? int(msg.wParam) : 3;
 }
 
 HWND WaitForWindow(const char* title, int seconds) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,24 +143,62 @@ TEST_CASE("display-properties candidates and target") {
         Entry("Display Properties", "Static", "", 20, 5),                 // not a dialog
         Entry("Display Properties (2)", "#32770", "", 40, 6),
         Entry("Display Properties", "#32770", "", self, 7),               // this program's
+        Entry("Display Properties", "#32770", "", 60, 8),                 // another program's
     };
-    std::vector<DisplayProperties::Candidate> c = DisplayProperties::Candidates(list, self);
+    const std::vector<DWORD> hosts = {20, 30, 40, self};
+    std::vector<DisplayProperties::Candidate> c = DisplayProperties::Candidates(list, hosts, self);
     REQUIRE(c.size() == 3);
     CHECK(c[0].window == reinterpret_cast<HWND>(3));
     CHECK(c[1].window == reinterpret_cast<HWND>(4));
     CHECK(c[2].window == reinterpret_cast<HWND>(6));
     CHECK(c[2].processId == 40);
+    CHECK(DisplayProperties::Candidates(list, {}, self).empty());
 
     // The later of two matching windows; the name with case.
     CHECK(DisplayProperties::Target(c, "Display Properties") == 2);
     CHECK(DisplayProperties::Target(c, "display properties") == -1);
     CHECK(DisplayProperties::Target(c, "Other") == 1);
-    // An empty name: the last candidate.
-    CHECK(DisplayProperties::Target(c, "") == 2);
+    // An empty name picks nothing.
+    CHECK(DisplayProperties::Target(c, "") == -1);
     CHECK(DisplayProperties::Target({}, "") == -1);
 
     std::vector<WindowEntry> many(300, Entry("Display Properties", "#32770", "", 20, 9));
-    CHECK(DisplayProperties::Candidates(many, self).size() == DisplayProperties::kMaxCandidates);
+    CHECK(DisplayProperties::Candidates(many, hosts, self).size() == DisplayProperties::kMaxCandidates);
+}
+
+TEST_CASE("display-properties hosts: the started process and what it started, else the control-panel hosts") {
+    auto P = [](DWORD id, DWORD parent, const char* exe) {
+        ProcessInfo p;
+        p.id = id;
+        p.parentId = parent;
+        p.exeName = exe;
+        return p;
+    };
+    const std::vector<ProcessInfo> processes = {
+        P(4, 0, "System"),           P(10, 4, "explorer.exe"),   P(21, 10, "CONTROL.EXE"),
+        P(22, 21, "rundll32.exe"),   P(23, 22, "helper.exe"),    P(30, 21, "old.exe"),  // parent id reused
+        P(40, 10, "rundll32.exe"),   P(50, 51, "a.exe"),         P(51, 50, "b.exe"),    // a loop
+        P(60, 10, "C:\\WINDOWS\\control.exe"), P(70, 10, "hdtvprobe.exe")};
+    struct Case {
+        const char* what;
+        DWORD started;
+        std::vector<DWORD> before, hosts;
+    };
+    const Case cases[] = {
+        {"control.exe and its children", 21, {4, 10, 30, 40, 50, 51, 60, 70}, {21, 22, 23}},
+        {"a process that ran before is no child", 21, {4, 10, 22, 30}, {21}},
+        {"a started process that started nothing", 70, {4, 10}, {70}},
+        {"parent ids in a loop", 50, {}, {50, 51}},
+        {"started, but not in the list (no snapshot)", 99, {}, {99}},
+        {"nothing started: the control-panel hosts", 0, {}, {21, 22, 40, 60}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        std::vector<DWORD> hosts = DisplayProperties::Hosts(processes, c.started, c.before);
+        std::sort(hosts.begin(), hosts.end());
+        CHECK(hosts == c.hosts);
+    }
+    CHECK(DisplayProperties::Hosts({}, 0, {}).empty());
 }
 
 namespace {
