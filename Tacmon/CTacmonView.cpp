@@ -7,6 +7,7 @@
 #include "CTacmonDoc.h"
 #include "MailMan.h"
 #include "MonitorAlarmItems.h"
+#include "PanelLayout.h"
 #include "adapter/GraphicsCard.h"
 #include "win/App.h"
 #include "win/Handles.h"
@@ -88,13 +89,15 @@ void CTacmonView::CreatePanels() {
     m_panels.CreatePanels(context, templates, m_skinDescription.dialogBmp);
     if (module) ::FreeLibrary(module);
 
-    // The panels stand at the left of the door bay, level with the help pane.
-    const int x = m_skinDescription.leftDoor.hasPos ? m_skinDescription.leftDoor.pos.left + 4 : 0;
-    const int y = m_skinDescription.htmlViewPos.top;
+    // The panels stand in the door bay left of the help pane, level with it,
+    // laid out for that room.
     for (const SettingPanels::Row& row : SettingPanels::kPanels) {
         SettingPanel* panel = m_panels.Panel(row.templateId);
-        if (panel && panel->Window())
-            ::SetWindowPos(panel->Window(), HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        if (!panel || !panel->Window()) continue;
+        RECT natural;
+        ::GetClientRect(panel->Window(), &natural);
+        panel->Place(PanelLayout::Area(m_skinDescription.leftDoor.hasPos, m_skinDescription.leftDoor.pos.left,
+                                       m_skinDescription.htmlViewPos, SIZE{natural.right, natural.bottom}));
     }
 }
 

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "PanelHost.h"
+#include "PanelLayout.h"
 #include "win/Resources.h"
 #include "resource_panels.h"
 
@@ -161,4 +163,94 @@ void PanelDialog::CloseAndShutDoors(INT_PTR result)
     EndDialog(result);
     if (host)
         host->SetDoors(false);
+}
+
+void PanelDialog::FitInto(const RECT& area)
+{
+    if (!hwnd_)
+        return;
+    RECT client;
+    ::GetClientRect(hwnd_, &client);
+    const SIZE room{area.right - area.left, area.bottom - area.top};
+    const PanelLayout::Scale scale = PanelLayout::ScaleFor(SIZE{client.right, client.bottom}, room);
+
+    // The font, smaller by the same measure as the places when it must.
+    HFONT font = reinterpret_cast<HFONT>(Send(WM_GETFONT));
+    LOGFONTA record{};
+    const bool known = font && ::GetObjectA(font, sizeof record, &record) == sizeof record;
+    if (known && scale.font < 1) {
+        record.lfHeight = PanelLayout::ScaleFontHeight(record.lfHeight, scale.font);
+        record.lfWidth = 0;
+        font_.Reset(::CreateFontIndirectA(&record));
+        if (font_.IsValid())
+            font = font_.Get();
+    }
+
+    struct Placed {
+        HWND hwnd;
+        RECT rect;
+    };
+    std::vector<Placed> placed;
+    Placed* title = nullptr;
+    for (HWND child = ::GetWindow(hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        // A drop-down list is placed with its list's height.
+        char cls[32] = {};
+        ::GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "ComboBox") == 0) {
+            RECT dropped;
+            if (::SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)) &&
+                dropped.bottom > dropped.top)
+                r.bottom = r.top + (dropped.bottom - dropped.top);
+        }
+        placed.push_back(Placed{child, PanelLayout::ScaleRect(r, scale)});
+        if (font && font != reinterpret_cast<HFONT>(::SendMessageA(child, WM_GETFONT, 0, 0)))
+            ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    for (Placed& p : placed) {
+        if (::GetDlgCtrlID(p.hwnd) == IDC_PANEL_TITLE)
+            title = &p;
+    }
+
+    // The title: one line in its font or a little smaller, else lines.
+    if (title && known) {
+        char buffer[256] = {};
+        ::GetWindowTextA(title->hwnd, buffer, sizeof buffer);
+        const std::string text = buffer;
+        win::WindowDC dc(title->hwnd);
+        auto measure = [&](int height, int wrapWidth) {
+            LOGFONTA lf = record;
+            lf.lfHeight = record.lfHeight < 0 ? -height : height;
+            lf.lfWidth = 0;
+            win::AutoFont trial(::CreateFontIndirectA(&lf));
+            win::SelectObj sel(dc, trial.IsValid() ? trial.Get() : font);
+            RECT need{0, 0, wrapWidth, 0};
+            ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &need,
+                        DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+            return SIZE{need.right - need.left, need.bottom - need.top};
+        };
+        const int height = static_cast<int>(std::labs(record.lfHeight));
+        const RECT before = title->rect;
+        const PanelLayout::TitleFit fit = PanelLayout::FitTitle(before.right - before.left,
+                                                                before.bottom - before.top, height, measure);
+        if (fit.fontHeight != height) {
+            LOGFONTA lf = record;
+            lf.lfHeight = record.lfHeight < 0 ? -fit.fontHeight : fit.fontHeight;
+            titleFont_.Reset(::CreateFontIndirectA(&lf));
+            if (titleFont_.IsValid())
+                ::SendMessageA(title->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.Get()), FALSE);
+        }
+        title->rect.bottom = title->rect.top + fit.height;
+        for (Placed& p : placed) {
+            if (&p != title)
+                p.rect = PanelLayout::BelowTitle(p.rect, before.bottom, title->rect.bottom, room.cy);
+        }
+    }
+
+    for (const Placed& p : placed)
+        ::SetWindowPos(p.hwnd, nullptr, p.rect.left, p.rect.top, p.rect.right - p.rect.left,
+                       p.rect.bottom - p.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd_, HWND_TOP, area.left, area.top, room.cx, room.cy, SWP_NOACTIVATE);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BkDialog.h"
+#include "win/Handles.h"
 #include "CheckBox.h"
 #include "IconButton.h"
 #include "TSliderCtrl.h"
@@ -34,6 +35,10 @@ public:
     void Open() { ::ShowWindow(hwnd_, SW_SHOW); }
     // Hides the panel (the dialog ends with result 0) without touching the doors.
     void ClosePanel() { EndDialog(0); }
+    // Moves the panel into `area` (the view's client coordinates) and lays
+    // its controls out for that size: places scaled, the font made smaller
+    // when the panel had to shrink, the title fitted to its text.
+    void FitInto(const RECT& area);
 
     // The bound controls by identifier (null when the panel has no such control).
     TStatic* Text(int id) const;
@@ -60,6 +65,8 @@ private:
 
     std::vector<std::unique_ptr<win::Wnd>> controls_;
     std::map<int, win::Wnd*> byId_;
+    win::AutoFont font_;       // the panel's font when it had to shrink
+    win::AutoFont titleFont_;  // the title's when its text needs a smaller one
 };
 
 // Whole part of a value toward zero, kept within the int range (0 for NaN).

@@ -21,6 +21,7 @@ public:
         return tmpl ? m_dialog.CreatePanelFrom(tmpl, parent, instance) : m_dialog.CreatePanel(parent);
     }
     void SetBackground(const std::string& bitmap) override { m_dialog.SetBitmapFile(bitmap); }
+    void Place(const RECT& area) override { m_dialog.FitInto(area); }
     HWND Window() const override { return m_dialog.hwnd(); }
     void Close() override { m_dialog.ClosePanel(); }
 

@@ -18,6 +18,8 @@ public:
     virtual bool Create(HWND parent, const DLGTEMPLATE* tmpl, HINSTANCE instance) = 0;
     // The skin's "DialogBmp" picture as the panel's background (empty: none).
     virtual void SetBackground(const std::string& bitmap) { (void)bitmap; }
+    // Moves the panel into `area` of its parent and lays it out for that size.
+    virtual void Place(const RECT& area) = 0;
     // Called before the panel is shown by element `commandId`.
     virtual void Prepare(int commandId) = 0;
     virtual HWND Window() const = 0;
