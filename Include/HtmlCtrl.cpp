@@ -4,11 +4,15 @@
 #include <exdispid.h>
 #include <ocidl.h>
 #include <oleidl.h>
+#include <shellapi.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "ResourceSource.h"
+#include "SkinImage.h"
+#include "win/Handles.h"
 
 const char CHtmlCtrl::kClassName[] = "TacmonHtmlCtrl";
 
@@ -45,6 +49,34 @@ struct TextArg {
     }
     ~TextArg() { ::VariantClear(&v); }
 };
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return text.size() >= n && ::_strnicmp(text.c_str(), prefix, n) == 0;
+}
+
+// The bytes of HTML resource `name` (or number) of the module file `path`:
+// the program itself, a module already loaded, or the file read as data.
+bool ReadHtmlResource(const std::string& path, const std::string& name, std::string& bytes) {
+    char self[MAX_PATH + 1] = {};
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    HMODULE module = ::lstrcmpiA(self, path.c_str()) == 0 ? ::GetModuleHandleA(nullptr) : nullptr;
+    if (!module) module = ::GetModuleHandleA(path.c_str());
+    win::AutoModule data;
+    if (!module) {
+        data.Reset(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        module = data.Get();
+    }
+    if (!module || name.empty()) return false;
+    const bool number = name.find_first_not_of("0123456789") == std::string::npos;
+    LPCSTR id = number ? MAKEINTRESOURCEA(std::atoi(name.c_str())) : name.c_str();
+    HRSRC found = ::FindResourceA(module, id, MAKEINTRESOURCEA(23));  // RT_HTML
+    HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    const char* text = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+    if (!text) return false;
+    bytes.assign(text, ::SizeofResource(module, found));
+    return true;
+}
 
 }  // namespace
 
@@ -157,6 +189,12 @@ public:
     }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+        if (id == DISPID_DOCUMENTCOMPLETE) {
+            // DocumentComplete(disp, url): the page of the browser itself, not
+            // of a frame inside it.
+            if (owner && params && params->cArgs >= 2 && IsBrowser(params->rgvarg[1])) owner->OnPageComplete();
+            return S_OK;
+        }
         if (id != DISPID_BEFORENAVIGATE2) return DISP_E_MEMBERNOTFOUND;
         // BeforeNavigate2(disp, url, flags, target, postData, headers, cancel):
         // the arguments come last first.
@@ -175,6 +213,20 @@ public:
     }
 
 private:
+    bool IsBrowser(const VARIANT& arg) const {
+        IDispatch* frame = arg.vt == VT_DISPATCH ? arg.pdispVal : nullptr;
+        if (arg.vt == (VT_BYREF | VT_DISPATCH) && arg.ppdispVal) frame = *arg.ppdispVal;
+        if (!frame || !owner->browser) return false;
+        IUnknown* a = nullptr;
+        IUnknown* b = nullptr;
+        frame->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+        owner->browser->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
+        const bool same = a && a == b;
+        if (a) a->Release();
+        if (b) b->Release();
+        return same;
+    }
+
     CHtmlCtrl* owner;
     ULONG refs = 1;
 };
@@ -188,9 +240,7 @@ CHtmlCtrl::~CHtmlCtrl() {
 
 bool CHtmlCtrl::Create(const char*, const char* windowName, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (hwnd_ || !parent) return false;
-    if (!RegisterClass(kClassName, 0, nullptr, nullptr, ::LoadCursor(nullptr, IDC_ARROW),
-                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
-        return false;
+    if (!RegisterClass(kClassName, 0, nullptr, nullptr, ::LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
     return Wnd::Create(kClassName, windowName ? windowName : "", style | WS_CHILD | WS_CLIPCHILDREN, 0, rect.left,
                        rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
@@ -206,10 +256,105 @@ bool CHtmlCtrl::CreateFromStatic(UINT id, HWND parent) {
     return Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, parent, id);
 }
 
-int CHtmlCtrl::OnCreate(CREATESTRUCTA*) {
-    // A control without a browser is still a control: a blank window.
+int CHtmlCtrl::OnCreate(CREATESTRUCTA* cs) {
+    // The text view first: it stands in for the browser until a page is
+    // complete, and for good without a browser.
+    RECT client{0, 0, cs ? cs->cx : 0, cs ? cs->cy : 0};
+    if (textView.Create(hwnd_, client, 1)) {
+        textView.SetLinkHandler([this](const std::string& link) { OnTextLink(link); });
+        ShowText(true);
+    }
     CreateBrowser();
+    PlaceBrowser();
     return 0;
+}
+
+bool CHtmlCtrl::ShowsText() const { return textView.hwnd() && !pageComplete; }
+
+void CHtmlCtrl::ShowText(bool text) {
+    if (textView.hwnd()) {
+        if (text)
+            ::SetWindowPos(textView.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        else
+            textView.Show(SW_HIDE);
+    }
+    PlaceBrowser();
+}
+
+void CHtmlCtrl::PlaceBrowser() {
+    if (!object || !hwnd_) return;
+    IOleInPlaceObject* inPlace = nullptr;
+    if (FAILED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) || !inPlace)
+        return;
+    // Out of sight while the text stands in for it.
+    RECT rect{0, 0, 0, 0};
+    if (!ShowsText()) ::GetClientRect(hwnd_, &rect);
+    inPlace->SetObjectRects(&rect, &rect);
+    inPlace->Release();
+}
+
+void CHtmlCtrl::OnPageComplete() {
+    if (!browser || pageComplete) return;
+    // Only a browser that made a document has shown something.
+    IDispatch* document = nullptr;
+    if (FAILED(browser->get_Document(&document)) || !document) return;
+    document->Release();
+    pageComplete = true;
+    ShowText(false);
+}
+
+void CHtmlCtrl::SetTextPicture(const std::string& bitmapFile) {
+    textView.SetPicture(bitmapFile.empty() ? nullptr : SkinImage::LoadFile(bitmapFile));
+}
+
+HtmlText::Page CHtmlCtrl::TextPage(const std::string& url) {
+    if (StartsWithNoCase(url, "res://")) {
+        std::string rest = url.substr(6);
+        const size_t anchor = rest.find('#');
+        if (anchor != std::string::npos) rest.erase(anchor);
+        const size_t slash = rest.rfind('/');
+        std::string bytes;
+        if (slash != std::string::npos && ReadHtmlResource(rest.substr(0, slash), rest.substr(slash + 1), bytes))
+            return HtmlText::Parse(bytes);
+    }
+    HtmlText::Page page;
+    if (url.empty()) return page;
+    // Anything else: the address, as a link where the shell can open it.
+    HtmlText::Block block;
+    HtmlText::Run run;
+    const int chars = ::MultiByteToWideChar(CP_ACP, 0, url.c_str(), -1, nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(chars > 0 ? chars : 1), 0);
+    if (chars > 0) ::MultiByteToWideChar(CP_ACP, 0, url.c_str(), -1, wide.data(), chars);
+    run.text = wide.data();
+    if (!StartsWithNoCase(url, "res://")) run.link = url;
+    block.runs.push_back(run);
+    page.blocks.push_back(block);
+    return page;
+}
+
+std::string CHtmlCtrl::ResolveLink(const std::string& base, const std::string& link) {
+    if (link.empty() || link[0] == '#') return std::string();
+    // "scheme:..." with a scheme of two letters or more is complete already
+    // (one letter would be a drive).
+    const size_t colon = link.find(':');
+    const size_t slash = link.find('/');
+    if (colon != std::string::npos && colon >= 2 && (slash == std::string::npos || colon < slash)) return link;
+    if (!StartsWithNoCase(base, "res://")) return link;
+    const size_t last = base.rfind('/');
+    if (last == std::string::npos || last < 6) return link;
+    std::string page = link;
+    if (page.compare(0, 2, "./") == 0) page.erase(0, 2);
+    return base.substr(0, last + 1) + page;
+}
+
+void CHtmlCtrl::OnTextLink(const std::string& link) {
+    const std::string address = ResolveLink(requested, link);
+    if (address.empty()) return;
+    if (IsAppUrl(address) || StartsWithNoCase(address, "res://")) {
+        Navigate(address);
+        return;
+    }
+    ::ShellExecuteA(hwnd_, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool CHtmlCtrl::CreateBrowser() {
@@ -297,20 +442,14 @@ void CHtmlCtrl::OnDestroy() {
 }
 
 void CHtmlCtrl::OnSize(UINT type, int cx, int cy) {
-    if (object) {
-        IOleInPlaceObject* inPlace = nullptr;
-        if (SUCCEEDED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) &&
-            inPlace) {
-            RECT rect{0, 0, cx, cy};
-            inPlace->SetObjectRects(&rect, &rect);
-            inPlace->Release();
-        }
-    }
+    if (textView.hwnd()) ::MoveWindow(textView.hwnd(), 0, 0, cx, cy, TRUE);
+    PlaceBrowser();
     Wnd::OnSize(type, cx, cy);
 }
 
 bool CHtmlCtrl::OnEraseBackground(HDC dc) {
-    if (browser) return true;  // the browser paints all of it
+    // The text view or the browser covers all of it.
+    if (textView.hwnd() || browser) return true;
     return Wnd::OnEraseBackground(dc);
 }
 
@@ -346,6 +485,10 @@ bool CHtmlCtrl::Navigate(const std::string& url, DWORD flags, const char* target
     // Commands never reach the browser, whether or not there is one.
     if (OnBeforeNavigate(url)) return true;
     requested = url;
+    // The page's text stands in until the browser has shown the page.
+    pageComplete = false;
+    textView.SetPage(TextPage(url));
+    ShowText(true);
     if (!browser) return false;
 
     TextArg address(url.empty() ? "about:blank" : url.c_str());

@@ -1,15 +1,21 @@
 // An HTML view as an ordinary child control: the system's web browser
 // control hosted in a window of ours. Addresses starting with "app:" are
 // commands for the program, not pages: they go to OnAppCmd and the browser
-// never follows them. When the browser control cannot be created (no
-// browser engine installed) the control stays a blank window; navigation
-// then only records the address.
+// never follows them.
+//
+// The control is never a blank sheet: from each navigation until the
+// browser reports the page complete, and always when there is no browser
+// (no engine installed, or the browser control not created yet), a text view
+// shows the page's text: headings, paragraphs and links of a "res://" page
+// read from the same resource. Its links work as the page's own do.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "HtmlText.h"
+#include "HtmlTextView.h"
 #include "win/Wnd.h"
 
 struct IWebBrowser2;
@@ -50,6 +56,18 @@ public:
 
     // True when the system's browser control is in the window.
     bool HasBrowser() const { return browser != nullptr; }
+    // True while the page is shown as text (the browser has not shown it).
+    bool ShowsText() const;
+    HtmlTextView& TextView() { return textView; }
+    // The text view's background picture (a bitmap file; empty: none) and
+    // colours, so that the text reads like the rest of the window.
+    void SetTextPicture(const std::string& bitmapFile);
+    void SetTextColors(const HtmlTextView::Colors& colors) { textView.SetColors(colors); }
+    // What the text view shows for `url`: the page of a "res://" address,
+    // else the address itself as a link.
+    static HtmlText::Page TextPage(const std::string& url);
+    // A link of the shown page as an address: relative ones against `base`.
+    static std::string ResolveLink(const std::string& base, const std::string& link);
     // The last address shown or asked for (not counting "app:" commands);
     // empty after blanking.
     const std::string& RequestedUrl() const { return requested; }
@@ -68,6 +86,11 @@ public:
 protected:
     // A command from an "app:" address; nothing here.
     virtual void OnAppCmd(const std::string& command);
+    // A link clicked in the text view: "app:" commands and pages go through
+    // Navigate, other addresses (web, mail) to the shell.
+    virtual void OnTextLink(const std::string& link);
+    // The browser has shown the page of the last navigation.
+    void OnPageComplete();
     // The browser control's interface, or null (not AddRef'd).
     IWebBrowser2* Browser() const { return browser; }
 
@@ -82,11 +105,16 @@ private:
     bool CreateBrowser();
     void ReleaseBrowser();
     std::string BrowserText(int which) const;
+    // The text view over the control (true) or the browser (false).
+    void ShowText(bool text);
+    void PlaceBrowser();
 
     Site* site = nullptr;
     IOleObject* object = nullptr;
     IWebBrowser2* browser = nullptr;
     unsigned long cookie = 0;  // event connection
     bool oleStarted = false;
+    bool pageComplete = false;  // the browser shows the requested page
     std::string requested;
+    HtmlTextView textView;
 };

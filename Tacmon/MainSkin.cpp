@@ -25,6 +25,8 @@ bool MainSkin::Build(const SkinDescription& skin, HWND view, HWND frame, std::st
 
     // The help pane: its rectangle was checked when the skin was read.
     m_help.CreatePane(view, skin.htmlViewPos, kHtmlViewId);
+    // A page shown as text sits on the panels' picture.
+    m_help.SetTextPicture(skin.dialogBmp);
 
     // WebLink first, then the status line, then the other command buttons.
     for (int i = 0; i < kCommandButtonCount; ++i) {

@@ -6,10 +6,13 @@
 #include <exdisp.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "HMHtmlCtrl.h"
 #include "HtmlCtrl.h"
+#include "ProgramDirectory.h"
+#include "Utf8.h"
 #include "ResourceSource.h"
 
 namespace {
@@ -55,6 +58,69 @@ protected:
 };
 
 const RECT kPaneRect{180, 44, 626, 386};
+
+// What the text view shows, drawn off screen: the share of the most common
+// colour and the number of pixels of `colour`.
+struct Picture {
+    double commonest = 0;
+    int ofColour = 0;
+};
+
+Picture Look(HtmlTextView& view, COLORREF colour) {
+    RECT rc;
+    ::GetClientRect(view.hwnd(), &rc);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bmp);
+    view.Draw(dc);
+    ::GdiFlush();
+    std::map<DWORD, int> counts;
+    const DWORD* px = static_cast<const DWORD*>(bits);
+    const DWORD wanted = (DWORD(GetRValue(colour)) << 16) | (DWORD(GetGValue(colour)) << 8) | GetBValue(colour);
+    Picture p;
+    const int total = rc.right * rc.bottom;
+    for (int i = 0; i < total; ++i) {
+        ++counts[px[i] & 0xFFFFFF];
+        if ((px[i] & 0xFFFFFF) == wanted) ++p.ofColour;
+    }
+    int most = 0;
+    for (const auto& c : counts) most = c.second > most ? c.second : most;
+    p.commonest = total ? double(most) / total : 1.0;
+    ::SelectObject(dc, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return p;
+}
+
+// A help pane asked for `page` of the program and shown.
+struct ShownPage {
+    Parent view;
+    CHMHtmlCtrl pane;
+    explicit ShownPage(const char* page, const RECT& rect = kPaneRect) {
+        REQUIRE(pane.CreatePane(view.hwnd, rect));
+        pane.ShowHelpPage(ProgramPath(), page);
+        pane.Show(SW_SHOW);
+    }
+};
+
+// A click on the n-th link piece of the text view.
+bool ClickLink(HtmlTextView& view, size_t index) {
+    RECT r;
+    if (!view.LinkRect(index, r)) return false;
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ::SendMessageA(view.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(view.hwnd(), WM_LBUTTONUP, 0, at);
+    return true;
+}
 
 }  // namespace
 
@@ -204,5 +270,154 @@ TEST_SUITE("help pane") {
         CHECK_FALSE(pane.HasBrowser());
         CHECK(pane.hwnd() == nullptr);
         CHECK_FALSE(pane.Navigate("res://x/ABOUT.HTM"));  // no browser: recorded only
+    }
+
+    TEST_CASE("without a page from the browser the pane shows the page's text, never a blank sheet") {
+        Parent view;
+        CHMHtmlCtrl pane;
+        REQUIRE(pane.CreatePane(view.hwnd, kPaneRect));
+        const struct {
+            std::string module;
+            const char* page;
+            const char* title;
+            const char* words;
+        } cases[] = {
+            {ProgramPath(), "TEMPERATURE.HTM", "Temperature Warning", "Beeper Enable"},
+            {ProgramPath(), "monitor.htm", "Monitor Settings", "Refresh Rate"},
+            {ProgramDirectory() + "UipackDEU.dll", "TEMPERATURE.HTM", "Temperaturwarnung",
+             "\xC3\x9C" "berwacht"},
+            {ProgramDirectory() + "UipackDEU.dll", "SMARTFAN.HTM", "Airtide-Einstellungen", "L\xC3\xBC" "fter"},
+        };
+        for (const auto& c : cases) {
+            CAPTURE(c.page);
+            pane.ShowHelpPage(c.module, c.page);
+            pane.Show(SW_SHOW);
+            if (pane.HasBrowser() && !pane.ShowsText()) {
+                MESSAGE("the browser shows the page");
+                continue;
+            }
+            REQUIRE(pane.ShowsText());
+            HtmlTextView& text = pane.TextView();
+            CHECK((::GetWindowLongA(text.hwnd(), GWL_STYLE) & WS_VISIBLE) != 0);
+            CHECK(Utf8(text.Page().title) == c.title);
+            CHECK(Utf8(text.Page().Text()).find(c.words) != std::string::npos);
+            RECT inner, outer;
+            ::GetClientRect(text.hwnd(), &inner);
+            ::GetClientRect(pane.hwnd(), &outer);
+            CHECK(inner.bottom == outer.bottom);
+            // Text in the panels' light colour on a background that is not white.
+            const Picture p = Look(text, HtmlTextView::DefaultColors().text);
+            CHECK(p.commonest < 0.97);
+            CHECK(p.ofColour > 200);
+            CHECK(text.ContentHeight() > 100);
+        }
+        // A page that is not there still shows its address.
+        pane.ShowHelpPage(ProgramPath(), "MISSING.HTM");
+        if (pane.ShowsText()) {
+            CHECK(Utf8(pane.TextView().Page().Text()).find("MISSING.HTM") != std::string::npos);
+        }
+    }
+
+    TEST_CASE("the text's link hides the pane as the page's link does") {
+        ShownPage shown("ABOUT.HTM");
+        CHMHtmlCtrl& pane = shown.pane;
+        if (!pane.ShowsText()) {
+            MESSAGE("the browser shows the page");
+            return;
+        }
+        REQUIRE(pane.TextView().Page().Links().size() == 1);
+        REQUIRE(ClickLink(pane.TextView(), 0));
+        CHECK_FALSE(::IsWindowVisible(pane.hwnd()));
+        CHECK(pane.RequestedUrl().empty());
+        CHECK(pane.TextView().Page().blocks.empty());
+    }
+
+    TEST_CASE("links of a page shown as text: commands, other pages, the shell") {
+        const std::string base = "res://C:\\Tools\\Tacmon.exe/ABOUT.HTM";
+        const struct {
+            const char* link;
+            const char* address;
+        } cases[] = {
+            {"app::ok", "app::ok"},
+            {"MONITOR.HTM", "res://C:\\Tools\\Tacmon.exe/MONITOR.HTM"},
+            {"./MONITOR.HTM", "res://C:\\Tools\\Tacmon.exe/MONITOR.HTM"},
+            {"http://www.example.com/", "http://www.example.com/"},
+            {"mailto:a@example.com", "mailto:a@example.com"},
+            {"#top", ""},
+            {"", ""},
+        };
+        for (const auto& c : cases) {
+            CAPTURE(c.link);
+            CHECK(CHtmlCtrl::ResolveLink(base, c.link) == c.address);
+        }
+        CHECK(CHtmlCtrl::ResolveLink("http://www.example.com/a/b.htm", "c.htm") == "c.htm");
+    }
+
+    TEST_CASE("a long page scrolls inside a small pane") {
+        ShownPage shown("PREFERENCE.HTM", RECT{0, 0, 200, 120});
+        CHMHtmlCtrl& pane = shown.pane;
+        if (!pane.ShowsText()) return;
+        HtmlTextView& text = pane.TextView();
+        RECT inner;
+        ::GetClientRect(text.hwnd(), &inner);
+        REQUIRE(text.ContentHeight() > inner.bottom);
+        CHECK((::GetWindowLongA(text.hwnd(), GWL_STYLE) & WS_VSCROLL) != 0);
+        CHECK(inner.right < 200);  // the scroll bar took its width
+        ::SendMessageA(text.hwnd(), WM_VSCROLL, SB_PAGEDOWN, 0);
+        CHECK(text.ScrollPos() > 0);
+        ::SendMessageA(text.hwnd(), WM_VSCROLL, SB_BOTTOM, 0);
+        CHECK(text.ScrollPos() == text.ContentHeight() - inner.bottom);
+        ::SendMessageA(text.hwnd(), 0x020A /* WM_MOUSEWHEEL */, MAKEWPARAM(0, 120), 0);
+        CHECK(text.ScrollPos() < text.ContentHeight() - inner.bottom);
+        // A new page starts at its top.
+        pane.ShowHelpPage(ProgramPath(), "ABOUT.HTM");
+        CHECK(text.ScrollPos() == 0);
+    }
+
+    TEST_CASE("words of different looks keep the blank between them and wrap as one text") {
+        Parent view;
+        HtmlTextView text;
+        REQUIRE(text.Create(view.hwnd, RECT{0, 0, 400, 200}, 1));
+        text.SetPage(HtmlText::Parse("<p>Pressing <b>OK</b> applies <a href=\"x\">the limit</a>.</p>"));
+        std::vector<std::wstring> words;
+        std::vector<RECT> places;
+        RECT r;
+        std::wstring piece;
+        for (size_t i = 0; text.PieceRect(i, r, &piece); ++i) {
+            words.push_back(piece);
+            places.push_back(r);
+        }
+        REQUIRE(words.size() == 5);
+        CHECK(words[0] == L"Pressing");
+        CHECK(words[1] == L"OK");
+        CHECK(words[2] == L"applies");
+        CHECK(words[3] == L"the limit");
+        CHECK(words[4] == L".");
+        for (size_t i = 1; i < 4; ++i) CHECK(places[i].left > places[i - 1].right + 1);  // a blank between
+        CHECK(places[4].left == places[3].right);  // none before the full stop
+        for (const RECT& p : places) CHECK(p.top == places[0].top);  // one line
+        // In a narrow view the same words wrap onto more lines.
+        ::MoveWindow(text.hwnd(), 0, 0, 90, 200, FALSE);
+        REQUIRE(text.PieceRect(0, r));
+        RECT last;
+        size_t n = 0;
+        while (text.PieceRect(n, last)) ++n;
+        CHECK(last.top > r.top);
+        CHECK(last.right <= 90);
+        // Looks that change inside a word never part it at a line's end.
+        text.SetPage(HtmlText::Parse("<p>Sets the clock of the memory (<b>Mem</b>) in MHz.</p>"));
+        for (int width = 90; width <= 320; width += 3) {  // "(Mem)" fits a line
+            CAPTURE(width);
+            ::MoveWindow(text.hwnd(), 0, 0, width, 400, FALSE);
+            RECT open{0, 0, 0, 0}, mem{0, 0, 0, 0}, close{0, 0, 0, 0};
+            for (size_t i = 0; text.PieceRect(i, r, &piece); ++i) {
+                if (!piece.empty() && piece.back() == L'(') open = r;
+                if (piece == L"Mem") mem = r;
+                if (!piece.empty() && piece.front() == L')') close = r;
+            }
+            CHECK(open.top == mem.top);
+            CHECK(open.right == mem.left);
+            CHECK(close.top == mem.top);
+        }
     }
 }
