@@ -49,7 +49,7 @@ area() { DISPLAY=$display import -window root -crop "$status" +repage ppm:- 2>/d
 # left edge, so the picture is taken as soon as the status line changes.
 normal=$(area)
 ctl set 2E 26 96   # GPU temperature 96 C, past its 85 C limit
-for _ in $(seq 1 40); do
+for _ in $(seq 1 200); do
   [ "$(area)" != "$normal" ] && break
   sleep 0.1
 done
@@ -63,9 +63,15 @@ echo "screenshot-tacmon: $shot"
 panel_shot=${3:-$root/docs/tacmon-panel.png}
 probe="$root/build/$arch/testbin/tacprobe.exe"
 if [ -f "$probe" ]; then
+  tp() { "${W[@]}" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
   ctl set 2E 26 52   # back to a normal GPU temperature
-  "${W[@]}" "$probe" click 5103 >/dev/null 2>&1
-  sleep 3
+  sleep 4            # the next refresh clears the alarm
+  tp click 5103 >/dev/null
+  for _ in $(seq 1 60); do
+    tp paneldump | grep -q '^panel title=Temperature Warning' && tp state | grep -q 'doors=1' && break
+    sleep 0.5
+  done
+  sleep 1
   DISPLAY=$display import -window root -crop "$window" +repage "$panel_shot" \
     && echo "screenshot-tacmon: $panel_shot"
 fi
