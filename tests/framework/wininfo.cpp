@@ -8,6 +8,7 @@
 //   wininfo close TITLE     asks it to close and waits until it is gone
 //   wininfo hold NAME SEC   holds mutex NAME and a window that never answers
 //                           messages, for SEC seconds
+//   wininfo mutex NAME      exit 0 when a mutex NAME exists, else 1
 #include <windows.h>
 
 #include <cstdio>
@@ -101,6 +102,13 @@ int Hold(const char* name, int seconds) {
     return 0;
 }
 
+bool MutexExists(const char* name) {
+    HANDLE mutex = ::OpenMutexA(SYNCHRONIZE, FALSE, name);
+    if (!mutex) return false;
+    ::CloseHandle(mutex);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +116,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "minimize") == 0) return Minimize(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return Close(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS\n");
+    if (argc == 3 && std::strcmp(argv[1], "mutex") == 0) return MutexExists(argv[2]) ? 0 : 1;
+    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME\n");
     return 2;
 }
