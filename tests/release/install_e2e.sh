@@ -1,42 +1,157 @@
 #!/usr/bin/env bash
-# Installs the suite silently under Wine, checks the installed folder, then
-# uninstalls and checks that the files and the programs' Run values are gone.
+# The installer over the life of an installation, in one Wine prefix:
+#   release of a used program folder -> the shipped settings are packaged;
+#   install 1.0 -> the user changes settings -> upgrade to a newer build ->
+#   the settings stay, the shipped descriptions are replaced;
+#   a running program of the suite -> install and removal refused (exit 3);
+#   the display driver present -> the virtual board is not chosen and an
+#   earlier installation's board files go;
+#   removal keeping the settings -> every settings file and key stays;
+#   removal with /REMOVESETTINGS -> nothing of the suite is left.
 set -u
 work="$BUILD/release-test"
-mkdir -p "$work"
+rm -rf "$work"; mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
-makensis -V1 -DOUT="$OUT" -DOUTFILE="$work/setup.exe" "$SRC/tools/installer/clokra.nsi" || fail "makensis"
 
 trap '"$WINERUN" --prefix "$PREFIX" --kill' EXIT
 run() { "$WINERUN" --arch x86 --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb --keep --timeout 180 "$@"; }
-reg32() { run "$PREFIX/drive_c/windows/syswow64/reg.exe" "$@" >/dev/null 2>&1; }
+sys32="$PREFIX/drive_c/windows/syswow64"
 dest="$PREFIX/drive_c/Clokra"
+install() { run "$1" /S '/D=C:\Clokra' >/dev/null 2>&1; }
+uninstall() { run "$dest/Uninstall.exe" /S "$@" '_?=C:\Clokra' >/dev/null 2>&1; }
+# reg.exe query output of several keys, one "KEY|value line" per line
+regdump() {
+  local k
+  for k in "$@"; do
+    run "$sys32/reg.exe" query "$k" /s 2>/dev/null | tr -d '\r' |
+      while IFS= read -r line; do printf '%s|%s\n' "$k" "$line"; done
+  done
+}
+runkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+uninstkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VGAClokra'
+settingkeys=('HKLM\Software\Orvo\VgaMonitor' 'HKLM\Software\Orvo\VGAPACE' 'HKCU\Software\Orvo\VOVEROVUR')
 rm -rf "$dest"
 
-run "$work/setup.exe" /S 'D=C:\Clokra' >/dev/null 2>&1 || true
-# NSIS takes /D only as the last, unquoted argument
-if [ ! -f "$dest/Tacmon.exe" ]; then
-  ( cd "$work" && "$WINERUN" --arch x86 --prefix "$PREFIX" --xvfb --keep --timeout 180 "$work/setup.exe" /S '/D=C:\Clokra' ) >/dev/null 2>&1
-fi
-for f in Tacmon.exe ClockBoot.exe ravn.sys Root.ini Uninstall.exe config/Chip.ini config/0002/save.ini skin; do
+# --- Release of a program folder the programs have used
+used="$work/used"
+cp -a "$OUT" "$used"
+printf '[Global]\nUsedByATest=1\n' >> "$used/config/0002/save.ini"
+echo "record" > "$used/Error.log"
+echo "x" > "$used/HDTV.cfg"
+RELEASE_FROM="$used" RELEASE_STAGE="$work/stage" bash "$SRC/tools/make-release.sh" "$work/setup-1.0.exe" >/dev/null ||
+  fail "make-release"
+# The newer build: other descriptions and defaults, and shipped settings files
+# that must not replace the user's.
+cp -a "$work/stage" "$work/stage2"
+for f in config/Chip.ini config/0002/def.ini config/0002/save.ini; do echo "; newer build" >> "$work/stage2/$f"; done
+printf '[SMTP]\nServer=shipped.example\n' > "$work/stage2/MAPI32.ini"
+printf 'S' > "$work/stage2/HDTV.cfg"
+makensis -V1 -DOUT="$work/stage2" -DVERSION=1.0.1 -DOUTFILE="$work/setup-1.0.1.exe" "$SRC/tools/installer/clokra.nsi" ||
+  fail "makensis of the newer build"
+
+# --- Install 1.0
+install "$work/setup-1.0.exe" || fail "install 1.0 exit code $?"
+for f in Tacmon.exe ClockBoot.exe HDTV.exe ModeSense.exe ravn.sys Root.ini Uninstall.exe config/Chip.ini \
+         config/0002/def.ini skin atipdlxx.dll ATISTCLK.DLL vboardctl.exe vboard.ini; do
   [ -e "$dest/$f" ] || fail "installed folder lacks $f"
 done
-# Wine has no display driver library of its own: the virtual board is chosen
-[ -f "$dest/atipdlxx.dll" ] || fail "virtual board libraries not installed by default"
+startmenu="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VGA Clokra"
+[ -f "$startmenu/VGA Clokra.lnk" ] || fail "no Start menu entry"
+cmp -s "$dest/config/0002/save.ini" "$SRC/config/0002/save.ini" || fail "the packaged save.ini is not the shipped one"
+for f in Error.log HDTV.cfg; do [ -e "$dest/$f" ] && fail "the release packaged the used folder's $f"; done
+out=$(regdump "$runkey")
+echo "$out" | grep -qF '|    Mode Sense    REG_SZ    "C:\Clokra\ModeSense.exe"' || fail "no quoted Mode Sense Run value: $out"
 
-runkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
-for v in "VGA Clokra" VGAPACE HDTVStartup "Mode Sense"; do
-  reg32 add "$runkey" /v "$v" /d 'x' /f /reg:32
-done
+# --- The user's settings: files, registry, the virtual board's state
+printf '\n[User]\nMine=1\n' >> "$dest/config/0002/save.ini"
+cp "$dest/config/0002/save.ini" "$work/user-save.ini"
+printf '[SMTP]\nServer=mine.example\n' > "$dest/MAPI32.ini"
+printf 'U' > "$dest/HDTV.cfg"
 echo "record" > "$dest/Error.log"
+run "$dest/vboardctl.exe" status >/dev/null 2>&1 || fail "vboardctl status in the installed folder"
+board=$(find "$PREFIX/drive_c/users" -path '*Orvo/VirtualBoard/board.dat' | head -1)
+[ -n "$board" ] || fail "the virtual board kept no state"
+printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Orvo\\VgaMonitor\\0002]\r\n"Startup"="1"\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Orvo\\VGAPACE]\r\n"Core"="300"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvo\\VOVEROVUR]\r\n"HID"="1"\r\n' > "$work/settings.reg"
+run "$sys32/regedit.exe" /S 'Z:'"$(echo "$work/settings.reg" | sed 's|/|\\|g')" >/dev/null 2>&1
+# The user asked ModeSense not to show again: the program removed its value.
+run "$sys32/reg.exe" delete "$runkey" /v "Mode Sense" /f >/dev/null 2>&1
 
-( cd "$dest" && "$WINERUN" --arch x86 --prefix "$PREFIX" --xvfb --keep --timeout 180 "$dest/Uninstall.exe" /S '_?=C:\Clokra' ) >/dev/null 2>&1
-for f in Tacmon.exe ravn.sys Root.ini atipdlxx.dll skin config Error.log; do
-  [ -e "$dest/$f" ] && fail "uninstall left $f"
+# --- Upgrade to the newer build
+install "$work/setup-1.0.1.exe" || fail "upgrade exit code $?"
+cmp -s "$dest/config/0002/save.ini" "$work/user-save.ini" || fail "the upgrade replaced the user's save.ini"
+grep -q "newer build" "$dest/config/0002/def.ini" || fail "the upgrade kept the old def.ini"
+grep -q "newer build" "$dest/config/Chip.ini" || fail "the upgrade kept the old Chip.ini"
+grep -q "mine.example" "$dest/MAPI32.ini" || fail "the upgrade replaced MAPI32.ini"
+[ "$(cat "$dest/HDTV.cfg")" = U ] || fail "the upgrade replaced HDTV.cfg"
+out=$(regdump "$runkey" "$uninstkey")
+echo "$out" | grep -q "Mode Sense" && fail "the upgrade brought back the Mode Sense value the user removed"
+echo "$out" | grep -q "DisplayVersion    REG_SZ    1.0.1" || fail "the upgrade did not register 1.0.1"
+
+# --- A running program of the suite stops installation and removal
+cp "$dest/config/0002/def.ini" "$work/def-before"
+check_refused() {
+  local what=$1 mutex=$2; shift 2
+  ( run "$@" >/dev/null 2>&1 & )
+  local i
+  for i in $(seq 1 60); do
+    run "$TESTBIN/wininfo.exe" mutex "$mutex" >/dev/null 2>&1 && break
+    sleep 1
+  done
+  [ "$i" -lt 60 ] || fail "$what did not start"
+  install "$work/setup-1.0.exe"; local rc=$?
+  [ $rc -eq 3 ] || fail "install over a running $what: exit code $rc, not 3"
+  cmp -s "$dest/config/0002/def.ini" "$work/def-before" || fail "install over a running $what changed files"
+  if [ "$what" = Tacmon ]; then
+    uninstall; rc=$?
+    [ $rc -eq 3 ] || fail "removal with a running $what: exit code $rc, not 3"
+    [ -f "$dest/Tacmon.exe" ] || fail "removal with a running $what removed files"
+    regdump "$uninstkey" | grep -q DisplayName || fail "removal with a running $what removed the Add/Remove entry"
+  fi
+  "$WINERUN" --prefix "$PREFIX" --kill
+}
+check_refused Tacmon "Orvo Tacmon" "$dest/Tacmon.exe"
+check_refused HDTV "Orvo HDTV" "$dest/HDTV.exe"
+check_refused ModeSense "Orvo ModeSense" "$TESTBIN/wininfo.exe" hold "Orvo ModeSense" 120
+
+# --- The display driver is installed: the virtual board is not chosen, and
+# the files an earlier installation put beside the programs go.
+cp "$OUT/atipdlxx.dll" "$sys32/atipdlxx.dll"
+install "$work/setup-1.0.1.exe" || fail "install with the driver present: exit code $?"
+rm -f "$sys32/atipdlxx.dll"
+for f in atipdlxx.dll ATISTCLK.DLL vboardctl.exe vboard.ini; do
+  [ -e "$dest/$f" ] && fail "the virtual board is not chosen, but $f stayed"
 done
-out=$(run "$PREFIX/drive_c/windows/syswow64/reg.exe" query "$runkey" /reg:32 2>/dev/null | tr -d '\r')
-for v in "VGA Clokra" VGAPACE HDTVStartup "Mode Sense"; do
-  echo "$out" | grep -q "^ *$v " && fail "uninstall left the Run value $v"
+
+# --- Removal keeping the settings (the silent default)
+uninstall || fail "removal exit code $?"
+for f in Tacmon.exe HDTV.exe ModeSense.exe ravn.sys Root.ini skin config/Chip.ini config/0002/def.ini; do
+  [ -e "$dest/$f" ] && fail "removal left $f"
 done
-echo "installed, checked and uninstalled"
+cmp -s "$dest/config/0002/save.ini" "$work/user-save.ini" || fail "removal keeping settings lost save.ini"
+for f in Error.log HDTV.cfg MAPI32.ini; do [ -f "$dest/$f" ] || fail "removal keeping settings lost $f"; done
+[ -f "$board" ] || fail "removal keeping settings lost the virtual board's state"
+out=$(regdump "${settingkeys[@]}" "$runkey" "$uninstkey")
+for k in "${settingkeys[@]}"; do echo "$out" | grep -qF "$k|" || fail "removal keeping settings lost $k"; done
+echo "$out" | grep -q "Startup" || fail "removal keeping settings lost the card's values"
+echo "$out" | grep -q "DisplayName" && fail "removal left the Add/Remove entry"
+
+# --- Reinstall (the kept settings are used), then remove everything
+install "$work/setup-1.0.1.exe" || fail "reinstall exit code $?"
+cmp -s "$dest/config/0002/save.ini" "$work/user-save.ini" || fail "reinstall replaced the kept save.ini"
+for v in "VGA Clokra" VGAPACE HDTVStartup; do
+  run "$sys32/reg.exe" add "$runkey" /v "$v" /d 'x' /f >/dev/null 2>&1
+done
+uninstall /REMOVESETTINGS || fail "removal with /REMOVESETTINGS exit code $?"
+left=$(cd "$dest" 2>/dev/null && find . -mindepth 1 ! -name Uninstall.exe)
+[ -z "$left" ] || fail "removal with /REMOVESETTINGS left: $left"
+[ -e "$board" ] && fail "removal with /REMOVESETTINGS left the virtual board's state"
+[ -e "$startmenu" ] && fail "removal with /REMOVESETTINGS left the Start menu folder"
+out=$(regdump 'HKLM\Software\Orvo' 'HKCU\Software\Orvo' "$runkey" "$uninstkey")
+for k in 'HKLM\Software\Orvo' 'HKCU\Software\Orvo'; do
+  echo "$out" | grep -qF "$k|HKEY" && fail "removal with /REMOVESETTINGS left the key $k: $out"
+done
+for v in "VGA Clokra" VGAPACE HDTVStartup "Mode Sense" DisplayName; do
+  echo "$out" | grep -q "    $v    " && fail "removal with /REMOVESETTINGS left the value $v"
+done
+echo "installed, upgraded, refused while running, removed keeping and removing settings"
 exit 0
