@@ -1,14 +1,16 @@
-// The Simple MAPI entry points of the SMTP mail library. Logon checks that
-// the configured server answers; every message goes out over SMTP, one
-// message per recipient. Reading mail is not supported.
+// The Simple MAPI entry points of the SMTP mail library. Logon only checks
+// the settings; MAPISendMail checks its arguments, hands one message per
+// recipient to the sending queue and returns at once; MAPILogoff flushes the
+// queue for a few seconds at most. Reading mail is not supported.
 #include <winsock2.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "DeliveryLog.h"
+#include "MailQueue.h"
 #include "SimpleMapi.h"
-#include "SmtpClient.h"
 #include "SmtpMessage.h"
 #include "SmtpSettings.h"
 
@@ -17,27 +19,29 @@ using namespace simplemapi;
 namespace {
 
 HINSTANCE g_module = nullptr;
-LONG g_messageCounter = 0;
+// How long MAPILogoff waits for the queue to empty.
+const DWORD kFlushMs = 4000;
 
-std::string SettingsPath() {
+std::string LibraryFolder() {
     char path[MAX_PATH * 2] = {};
     DWORD n = ::GetModuleFileNameA(g_module, path, sizeof(path) - 1);
     std::string p(path, n);
     size_t slash = p.find_last_of("\\/");
-    p = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
-    return p + "MAPI32.ini";
+    return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+std::string SettingsBeside() { return LibraryFolder() + "MAPI32.ini"; }
+
+SmtpSettings LoadSettings() { return SmtpSettings::LoadFor(SettingsBeside()); }
+
+// One queue for the process, made on first use and kept until the end (its
+// worker may outlive a FreeLibrary of the caller).
+MailQueue& Queue() {
+    static MailQueue* queue = new MailQueue(SettingsBeside(), DeliveryLog::DefaultPath(LibraryFolder()));
+    return *queue;
 }
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
-
-std::string MessageId(const std::string& from) {
-    FILETIME ft;
-    ::GetSystemTimeAsFileTime(&ft);
-    char buf[96];
-    wsprintfA(buf, "%08lX%08lX.%lu.%lu", ft.dwHighDateTime, ft.dwLowDateTime, ::GetCurrentProcessId(),
-              static_cast<unsigned long>(::InterlockedIncrement(&g_messageCounter)));
-    return std::string(buf) + "@" + smtpmessage::DomainOf(from);
-}
 
 }  // namespace
 
@@ -53,57 +57,47 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
 
 ULONG WINAPI MAPILogon(ULONG_PTR, LPSTR, LPSTR, ULONG, ULONG, LHandle* session) {
     if (session) *session = 0;
-    SmtpSettings settings = SmtpSettings::Load(SettingsPath());
-    if (!settings.IsConfigured()) return kLoginFailure;
-    SmtpClient client(settings);
-    if (!client.Open()) return kLoginFailure;
-    client.Quit();
+    std::string problem = LoadSettings().Problem();
+    if (!problem.empty()) {
+        DeliveryLog(Queue().LogPath()).Write("-", "logon refused", "settings: " + problem);
+        return kLoginFailure;
+    }
     if (session) *session = 1;
     return kSuccess;
 }
 
-ULONG WINAPI MAPILogoff(LHandle, ULONG_PTR, ULONG, ULONG) { return kSuccess; }
+ULONG WINAPI MAPILogoff(LHandle, ULONG_PTR, ULONG, ULONG) {
+    Queue().Flush(kFlushMs);
+    return kSuccess;
+}
 
 ULONG WINAPI MAPISendMail(LHandle, ULONG_PTR, Message* message, ULONG, ULONG) {
     if (!message) return kInvalidMessage;
     if (message->fileCount != 0) return kNotSupported;
     if (message->recipCount == 0 || !message->recips) return kInvalidRecips;
 
-    struct Target {
-        std::string address;
-        std::string name;
-    };
-    std::vector<Target> targets;
+    std::vector<OutgoingMail> mails;
     for (ULONG i = 0; i < message->recipCount; ++i) {
         const RecipDesc& r = message->recips[i];
         if (r.recipClass != kTo && r.recipClass != kCc && r.recipClass != kBcc) return kBadRecipType;
-        std::string address = smtpmessage::StripSmtpPrefix(Text(r.address));
-        if (!smtpmessage::IsValidAddress(address)) return kInvalidRecips;
-        targets.push_back({address, Text(r.name)});
+        std::string address = smtpmessage::Trim(smtpmessage::StripSmtpPrefix(smtpmessage::Trim(Text(r.address))));
+        if (!smtpmessage::IsValidAddress(address)) {
+            DeliveryLog(Queue().LogPath()).Write(address, "not sent", "invalid address");
+            return kInvalidRecips;
+        }
+        OutgoingMail mail;
+        mail.to = address;
+        mail.name = Text(r.name);
+        mail.subject = Text(message->subject);
+        mail.body = Text(message->noteText);
+        mails.push_back(mail);
     }
 
-    SmtpSettings settings = SmtpSettings::Load(SettingsPath());
-    if (!settings.IsConfigured()) return kLoginFailure;
-
+    SmtpSettings settings = LoadSettings();
+    if (!settings.Problem().empty()) return kLoginFailure;
     ULONG result = kSuccess;
-    for (const Target& t : targets) {
-        smtpmessage::Fields fields;
-        fields.from = settings.from;
-        fields.to = t.address;
-        fields.displayName = t.name;
-        fields.subject = Text(message->subject);
-        SYSTEMTIME now;
-        ::GetLocalTime(&now);
-        fields.date = smtpmessage::FormatDate(now, smtpmessage::LocalBiasMinutes());
-        fields.messageId = MessageId(settings.from);
-        std::string data = smtpmessage::BuildMessage(fields, Text(message->noteText));
-
-        SmtpClient client(settings);
-        bool sent = client.Open() && client.Hello() && client.SendMessage(t.address, data);
-        int code = client.LastCode();
-        client.Quit();
-        if (!sent && result == kSuccess) result = code == 0 ? kNetworkFailure : kFailure;
-    }
+    for (const OutgoingMail& mail : mails)
+        if (!Queue().Enqueue(mail, settings.minIntervalSeconds * 1000u)) result = kInsufficientMemory;
     return result;
 }
 

@@ -11,12 +11,20 @@ std::string StripSmtpPrefix(const std::string& address) {
     return address;
 }
 
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
 bool IsValidAddress(const std::string& address) {
     if (address.empty() || address.size() > 254) return false;
     for (unsigned char c : address) {
         if (c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == '"' || c == '\\') return false;
     }
-    return true;
+    size_t at = address.find('@');
+    return at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
 }
 
 std::string CleanHeaderText(const std::string& text) {

@@ -9,8 +9,11 @@ namespace smtpmessage {
 
 // The address without a leading "SMTP:" (any case).
 std::string StripSmtpPrefix(const std::string& address);
-// Non-empty, no blanks, control characters, angle brackets or quotes: safe
-// inside "<...>" of an SMTP command and a header.
+// Without blanks and tabs at either end.
+std::string Trim(const std::string& text);
+// local@domain, both parts non-empty, one "@", no blanks, control
+// characters, angle brackets or quotes: safe inside "<...>" of an SMTP
+// command and a header.
 bool IsValidAddress(const std::string& address);
 // Control characters (line breaks included) become blanks.
 std::string CleanHeaderText(const std::string& text);

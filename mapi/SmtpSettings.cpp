@@ -1,6 +1,7 @@
 #include "SmtpSettings.h"
 
 #include <windows.h>
+#include <shlobj.h>
 #include <wincrypt.h>
 
 #include <cstdlib>
@@ -12,11 +13,35 @@ namespace {
 
 const char kSection[] = "SMTP";
 
-std::string ReadString(const std::string& path, const char* key) {
-    char buf[512] = {};
-    DWORD n = ::GetPrivateProfileStringA(kSection, key, "", buf, sizeof(buf), path.c_str());
-    return std::string(buf, n);
+// Each key from the first file that has it. Room for the protected form of
+// the longest password, and more.
+std::string ReadString(const std::vector<std::string>& paths, const char* key) {
+    std::vector<char> buf(4096);
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        DWORD n = ::GetPrivateProfileStringA(kSection, key, "\x01", buf.data(), static_cast<DWORD>(buf.size()),
+                                             path.c_str());
+        std::string text(buf.data(), n);
+        if (text == "\x01") continue;
+        size_t first = text.find_first_not_of(" \t");
+        size_t last = text.find_last_not_of(" \t");
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    }
+    return std::string();
 }
+
+int ReadInt(const std::vector<std::string>& paths, const char* key, int fallback) {
+    std::string text = ReadString(paths, key);
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    return end && *end == '\0' && value >= -1000000 && value <= 1000000 ? static_cast<int>(value) : fallback;
+}
+
+bool SameText(const std::string& a, const char* b) {
+    return ::lstrcmpiA(a.c_str(), b) == 0;
+}
+
 
 const char kHex[] = "0123456789ABCDEF";
 
@@ -29,23 +54,62 @@ int HexDigit(char c) {
 
 }  // namespace
 
-SmtpSettings SmtpSettings::Load(const std::string& iniPath) {
+SmtpSettings SmtpSettings::Load(const std::string& iniPath) { return Load(std::vector<std::string>{iniPath}); }
+
+SmtpSettings SmtpSettings::Load(const std::vector<std::string>& paths) {
     SmtpSettings s;
-    s.server = ReadString(iniPath, "Server");
-    s.from = ReadString(iniPath, "From");
-    s.user = ReadString(iniPath, "User");
-    s.protectedPassword = ReadString(iniPath, "Password");
-    int port = static_cast<int>(::GetPrivateProfileIntA(kSection, "Port", 25, iniPath.c_str()));
-    if (port > 0 && port < 65536) s.port = static_cast<unsigned short>(port);
-    int timeout = static_cast<int>(::GetPrivateProfileIntA(kSection, "Timeout", 5, iniPath.c_str()));
+    s.server = ReadString(paths, "Server");
+    s.from = ReadString(paths, "From");
+    s.user = ReadString(paths, "User");
+    s.protectedPassword = ReadString(paths, "Password");
+    int port = ReadInt(paths, "Port", 0);
+    bool portSet = port > 0 && port < 65536;
+    std::string security = ReadString(paths, "Security");
+    if (SameText(security, "starttls")) s.security = kStartTls;
+    else if (SameText(security, "tls")) s.security = kTls;
+    else if (SameText(security, "none")) s.security = kNone;
+    else if (!security.empty()) s.securityValid = false;
+    else if (port == 465) s.security = kTls;
+    else if (port == 25) s.security = kNone;
+    s.port = portSet ? static_cast<unsigned short>(port)
+                     : s.security == kTls ? 465 : s.security == kNone ? 25 : 587;
+    s.allowPlainLogin = ReadInt(paths, "AllowPlainLogin", 0) == 1;
+    int interval = ReadInt(paths, "MinInterval", 600);
+    s.minIntervalSeconds = interval < 0 ? 600u : interval > 86400 ? 86400u : static_cast<unsigned>(interval);
+    int timeout = ReadInt(paths, "Timeout", 5);
     if (timeout < 1) timeout = 1;
     if (timeout > 60) timeout = 60;
     s.timeoutMs = static_cast<unsigned>(timeout) * 1000u;
     return s;
 }
 
+SmtpSettings SmtpSettings::LoadFor(const std::string& besideLibrary) {
+    return Load(std::vector<std::string>{UserSettingsPath(), besideLibrary});
+}
+
 bool SmtpSettings::IsConfigured() const {
     return !server.empty() && smtpmessage::IsValidAddress(from);
+}
+
+std::string SmtpSettings::Problem() const {
+    if (server.empty()) return "no Server set";
+    if (!smtpmessage::IsValidAddress(from)) return "no valid From address set";
+    if (!securityValid) return "Security must be starttls, tls or none";
+    if (security == kNone && !user.empty() && !allowPlainLogin)
+        return "a login needs TLS (Security=starttls or tls), or AllowPlainLogin=1";
+    return std::string();
+}
+
+std::string SmtpSettings::UserSettingsPath() {
+    char folder[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, FALSE) || !folder[0]) return std::string();
+    std::string path = folder;
+    if (path[path.size() - 1] != '\\') path += '\\';
+    return path + "Orvo\\VGA Clokra\\MAPI32.ini";
+}
+
+const char* SecurityName(SmtpSettings::Security security) {
+    return security == SmtpSettings::kTls ? "tls" : security == SmtpSettings::kNone ? "none" : "starttls";
 }
 
 bool SmtpSettings::ProtectPassword(const std::string& clear, std::string& hex) {
@@ -88,6 +152,7 @@ bool SmtpSettings::UnprotectPassword(const std::string& hex, std::string& clear)
 }
 
 bool SmtpSettings::StorePassword(const std::string& iniPath, const std::string& clear) {
+    if (clear.size() > kMaxPassword) return false;
     if (clear.empty())
         return ::WritePrivateProfileStringA(kSection, "Password", nullptr, iniPath.c_str()) != FALSE;
     std::string hex;

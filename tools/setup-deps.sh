@@ -62,9 +62,40 @@ setup: no Debian package source for bookworm found in $APT_DIR
 MSG
 }
 
+# The TLS library's source: Debian's source package "bearssl", fetched with the
+# machine's own apt configuration (its Debian entry, as deb-src) into a folder
+# outside git that the build reads. apt works on private lists there, so the
+# system's package lists are left as they are.
+DEPS_DIR=${SETUP_DEPS_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build/deps}
+fetch_bearssl() {
+  [ -f "$DEPS_DIR/bearssl/inc/bearssl.h" ] && return 0
+  local mirror work opts keyring=""
+  mirror=$(debian_mirror) || { no_mirror_message; return 1; }
+  work="$DEPS_DIR/apt"
+  rm -rf "$work" "$DEPS_DIR/bearssl"
+  mkdir -p "$work/lists/partial" "$work/cache" "$work/parts" "$work/src"
+  [ -f /usr/share/keyrings/debian-archive-keyring.gpg ] && keyring="[signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] "
+  echo "deb-src $keyring$mirror bookworm main" > "$work/sources.list"
+  opts=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/parts"
+        -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o "APT::Sandbox::User=root")
+  echo "setup: fetching the source package bearssl"
+  apt-get "${opts[@]}" -qq update || { echo "setup: could not read the source lists of $mirror" >&2; return 1; }
+  (cd "$work/src" && apt-get "${opts[@]}" -qq source bearssl >/dev/null) ||
+    { echo "setup: could not fetch the source package bearssl" >&2; return 1; }
+  local dir
+  dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'bearssl-*' | head -n 1)
+  [ -n "$dir" ] && [ -f "$dir/inc/bearssl.h" ] || { echo "setup: the bearssl source package holds no inc/bearssl.h" >&2; return 1; }
+  mv "$dir" "$DEPS_DIR/bearssl"
+  rm -rf "$work"
+}
+
 if [ "${1:-}" = "--print-mirror" ]; then
   debian_mirror || { no_mirror_message; exit 1; }
   exit 0
+fi
+if [ "${1:-}" = "--fetch-bearssl" ]; then
+  fetch_bearssl
+  exit $?
 fi
 
 SUDO=""
@@ -75,7 +106,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok ins
 
 for p in g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 \
          binutils-mingw-w64-x86-64 wine wine64 wine32:i386 xvfb xauth xdotool imagemagick \
-         cmake make doctest-dev x11-utils nsis; do
+         cmake make doctest-dev x11-utils nsis dpkg-dev xz-utils python3 openssl; do
   have "$p" || need_pkgs+=("$p")
 done
 have qemu-user-static || need_pkgs+=("qemu-user-static/bookworm-backports")
@@ -92,6 +123,8 @@ if [ ${#need_pkgs[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${need_pkgs[@]}" >/dev/null
 fi
+
+fetch_bearssl
 
 # qemu-i386 through binfmt_misc for 32-bit ELF (the backports package has no entry of its own)
 if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then

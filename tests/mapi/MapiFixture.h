@@ -1,27 +1,59 @@
-// The mail library beside the test programs, its MAPI32.ini and an SMTP sink.
+// The mail library beside the test programs, its MAPI32.ini, its delivery log
+// and an SMTP sink.
 #pragma once
 
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "DeliveryLog.h"
 #include "Include/ProgramDirectory.h"
+#include "SmtpSettings.h"
 
 inline std::string MapiIniPath() { return ProgramDirectory() + "MAPI32.ini"; }
+inline std::string DeliveryLogPath() { return DeliveryLog::DefaultPath(ProgramDirectory()); }
 
-// Writes a fresh MAPI32.ini; port 0 leaves the server out.
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits until the delivery log holds `text` (or `ms` passed).
+inline bool WaitForLog(const std::string& text, DWORD ms = 20000) {
+    DWORD start = ::GetTickCount();
+    while (ReadTextFile(DeliveryLogPath()).find(text) == std::string::npos) {
+        if (::GetTickCount() - start > ms) return false;
+        ::Sleep(50);
+    }
+    return true;
+}
+
+// Writes a fresh MAPI32.ini beside the library (and removes the user's own);
+// port 0 leaves the server out. Every message goes out on its own
+// (MinInterval=0) unless a test says otherwise.
 inline void WriteMapiIni(unsigned short port, const char* from = "alerts@x.test", int timeoutSeconds = 1,
-                         const char* server = "127.0.0.1") {
+                         const char* server = "127.0.0.1", const char* security = "none") {
     std::string path = MapiIniPath();
     ::DeleteFileA(path.c_str());
+    ::DeleteFileA(SmtpSettings::UserSettingsPath().c_str());
     if (port) {
         ::WritePrivateProfileStringA("SMTP", "Server", server, path.c_str());
         ::WritePrivateProfileStringA("SMTP", "Port", std::to_string(port).c_str(), path.c_str());
     }
+    if (security) ::WritePrivateProfileStringA("SMTP", "Security", security, path.c_str());
     if (from) ::WritePrivateProfileStringA("SMTP", "From", from, path.c_str());
     ::WritePrivateProfileStringA("SMTP", "Timeout", std::to_string(timeoutSeconds).c_str(), path.c_str());
+    ::WritePrivateProfileStringA("SMTP", "MinInterval", "0", path.c_str());
 }
 
 struct MapiIniGuard {
-    ~MapiIniGuard() { ::DeleteFileA(MapiIniPath().c_str()); }
+    MapiIniGuard() { ::DeleteFileA(DeliveryLogPath().c_str()); }
+    ~MapiIniGuard() {
+        ::DeleteFileA(MapiIniPath().c_str());
+        ::DeleteFileA(SmtpSettings::UserSettingsPath().c_str());
+    }
 };

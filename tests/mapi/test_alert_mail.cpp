@@ -35,7 +35,7 @@ TEST_CASE("an alert goes to the error log and, through the mail library, to ever
     ::GetPrivateProfileStringA("ErrorRecord", "Status1", "", record, sizeof(record), log.GetPath().c_str());
     CHECK(std::string(record).find(", GPU Temp abnormal!, GPU Temp :  96") == 20);
 
-    REQUIRE(sink.WaitForSessions(3, 10000));  // the logon and two messages
+    mailer.Logoff();  // flushes the queue
     auto mails = sink.Mails();
     REQUIRE(mails.size() == 2);
     CHECK(mails[0].rcpts[0] == "first@x.test");

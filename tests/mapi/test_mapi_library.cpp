@@ -58,53 +58,43 @@ TEST_CASE("the mail library beside the program answers, not the system's") {
     mail.Logoff();
 }
 
-TEST_CASE("logon needs a server that greets") {
+TEST_CASE("logon checks the settings only: the network is not needed") {
     MapiIniGuard guard;
-    SUBCASE("a server that greets") {
-        SmtpSink sink;
-        REQUIRE(sink.Start());
-        WriteMapiIni(sink.Port());
+    struct Row {
+        const char* what;
+        unsigned short port;
+        const char* from;
+        const char* server;
+        const char* security;
+        const char* user;
+        int expected;
+    } rows[] = {
+        {"a server that never answers", 1, "alerts@x.test", "127.0.0.1", "none", nullptr, MailMan::kLogonOk},
+        {"a server name that does not resolve", 25, "alerts@x.test", "no-such-host.invalid", "starttls", nullptr,
+         MailMan::kLogonOk},
+        {"implicit TLS with a login", 465, "alerts@x.test", "mail.x.test", "tls", "monitor", MailMan::kLogonOk},
+        {"no sender address", 25, nullptr, "127.0.0.1", "none", nullptr, MailMan::kLogonFailed},
+        {"a sender that is no address", 25, "alerts", "127.0.0.1", "none", nullptr, MailMan::kLogonFailed},
+        {"no server", 0, "alerts@x.test", "127.0.0.1", "none", nullptr, MailMan::kLogonFailed},
+        {"an unknown Security value", 25, "alerts@x.test", "127.0.0.1", "ssl3", nullptr, MailMan::kLogonFailed},
+        {"a login in the clear", 25, "alerts@x.test", "127.0.0.1", "none", "monitor", MailMan::kLogonFailed},
+    };
+    SmtpSink silent(SmtpSink::kSilent);
+    REQUIRE(silent.Start());
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        WriteMapiIni(row.port == 1 ? silent.Port() : row.port, row.from, 1, row.server, row.security);
+        if (row.user) ::WritePrivateProfileStringA("SMTP", "User", row.user, MapiIniPath().c_str());
         MailMan mail;
-        CHECK(mail.Logon() == MailMan::kLogonOk);
-        CHECK(sink.WaitForSessions(1, 5000));
-        CHECK(sink.Connections() == 1);
-        CHECK(SawLine(sink, "QUIT"));
+        CHECK(mail.Logon() == row.expected);
         mail.Logoff();
     }
-    SUBCASE("no sender address") {
-        SmtpSink sink;
-        REQUIRE(sink.Start());
-        WriteMapiIni(sink.Port(), nullptr);
-        CHECK(MailMan().Logon() == MailMan::kLogonFailed);
-        CHECK(sink.Connections() == 0);
-    }
-    SUBCASE("a server that refuses") {
-        SmtpSink sink(SmtpSink::kRefuse);
-        REQUIRE(sink.Start());
-        WriteMapiIni(sink.Port());
-        CHECK(MailMan().Logon() == MailMan::kLogonFailed);
-    }
-    SUBCASE("a server that never answers: the logon gives up") {
-        SmtpSink sink(SmtpSink::kSilent);
-        REQUIRE(sink.Start());
-        WriteMapiIni(sink.Port());
-        CHECK(MailMan().Logon() == MailMan::kLogonFailed);
-        CHECK(sink.Connections() == 1);
-    }
-    SUBCASE("nothing listens on the port") {
-        unsigned short port;
-        {
-            SmtpSink gone;
-            REQUIRE(gone.Start());
-            port = gone.Port();
-        }
-        WriteMapiIni(port);
-        CHECK(MailMan().Logon() == MailMan::kLogonFailed);
-    }
-    SUBCASE("a server name that does not resolve") {
-        WriteMapiIni(25, "alerts@x.test", 1, "no-such-host.invalid");
-        CHECK(MailMan().Logon() == MailMan::kLogonFailed);
-    }
+    CHECK(silent.Connections() == 0);
+    // A login in the clear only when allowed.
+    WriteMapiIni(25, "alerts@x.test", 1, "127.0.0.1", "none");
+    ::WritePrivateProfileStringA("SMTP", "User", "monitor", MapiIniPath().c_str());
+    ::WritePrivateProfileStringA("SMTP", "AllowPlainLogin", "1", MapiIniPath().c_str());
+    CHECK(MailMan().Logon() == MailMan::kLogonOk);
 }
 
 TEST_CASE("one message per address, in order, with display name, subject and body") {
@@ -116,7 +106,7 @@ TEST_CASE("one message per address, in order, with display name, subject and bod
     REQUIRE(mail.Logon() == MailMan::kLogonOk);
     std::string body = "2005/06/09, 14:03:22, GPU Temp abnormal!, GPU Temp :  96";
     CHECK(mail.Send("VGA Warning", "a@x.test;b@y.test", "VGA Hardware Alert: PC1", body));
-    REQUIRE(sink.WaitForSessions(3, 5000));
+    mail.Logoff();  // flushes the queue
     auto mails = sink.Mails();
     REQUIRE(mails.size() == 2);
     const char* expected[] = {"a@x.test", "b@y.test"};
@@ -135,18 +125,35 @@ TEST_CASE("one message per address, in order, with display name, subject and bod
     CHECK(mails[0].Header("Message-ID") != mails[1].Header("Message-ID"));
 }
 
-TEST_CASE("a trailing ';' sends one more message to 'SMTP:' alone, which the library refuses") {
+TEST_CASE("addresses: blanks trimmed; a trailing ';' or an invalid address is logged, never sent") {
     MapiIniGuard guard;
     SmtpSink sink;
     REQUIRE(sink.Start());
     WriteMapiIni(sink.Port());
-    CHECK(MailMan().Send("VGA Warning", "a@x.test;", "s", "b"));
-    CHECK(sink.WaitForSessions(1, 5000));
-    CHECK(sink.Mails().size() == 1);
+    {
+        MailMan mail;
+        CHECK(mail.Send("VGA Warning", "a@x.com; b@y.com ;\tc@z.com\t;", "s", "b"));
+        mail.Logoff();
+    }
+    auto mails = sink.Mails();
+    REQUIRE(mails.size() == 3);
+    CHECK(mails[0].rcpts[0] == "a@x.com");
+    CHECK(mails[1].rcpts[0] == "b@y.com");
+    CHECK(mails[2].rcpts[0] == "c@z.com");
+    CHECK(mails[1].Header("To") == "\"VGA Warning\" <b@y.com>");
+    CHECK(WaitForLog("invalid address"));
+
     Library lib;
-    CHECK(lib.Send("SMTP:") == kInvalidRecips);
-    CHECK(lib.Send("") == kInvalidRecips);
-    CHECK(sink.Connections() == 1);
+    const char* invalid[] = {"SMTP:", "", "SMTP:  ", "SMTP:no-at-sign", "SMTP:two@at@x.test", "SMTP:@x.test",
+                             "SMTP:a@", "SMTP:a b@x.test"};
+    for (const char* address : invalid) {
+        CAPTURE(address);
+        CHECK(lib.Send(address) == kInvalidRecips);
+    }
+    CHECK(WaitForLog("two@at@x.test  not sent  invalid address"));
+    std::string log = ReadTextFile(DeliveryLogPath());
+    CHECK(log.find("a@x.com  sent  250") != std::string::npos);
+    CHECK(sink.Mails().size() == 3);
 }
 
 TEST_CASE("line breaks never make extra commands or headers") {
@@ -161,7 +168,7 @@ TEST_CASE("line breaks never make extra commands or headers") {
 
     CHECK(lib.Send("SMTP:a@x.test", "VGA\r\nBcc: evil@x.test", "Alert\r\nBcc: evil@x.test\r\n\r\nbody",
                    ".\r\nMAIL FROM:<evil@x.test>\r\n.") == kSuccess);
-    REQUIRE(sink.WaitForSessions(1, 5000));
+    REQUIRE(WaitForLog("a@x.test  sent"));
     auto mails = sink.Mails();
     REQUIRE(mails.size() == 1);
     CHECK(mails[0].rcpts == std::vector<std::string>{"a@x.test"});
@@ -173,28 +180,38 @@ TEST_CASE("line breaks never make extra commands or headers") {
     CHECK_FALSE(SawLine(sink, "MAIL FROM:<evil"));
 }
 
-TEST_CASE("send failures come back as MAPI failure codes; the sender ignores them") {
+TEST_CASE("sending returns at once; failures go to the delivery log") {
     MapiIniGuard guard;
     Library lib;
     SUBCASE("no server configured") {
         WriteMapiIni(0);
         CHECK(lib.Send("SMTP:a@x.test") == kLoginFailure);
     }
-    SUBCASE("recipient refused") {
+    SUBCASE("recipient refused: given up at once") {
         SmtpSink sink(SmtpSink::kRejectRcpt);
         REQUIRE(sink.Start());
         WriteMapiIni(sink.Port());
-        CHECK(lib.Send("SMTP:a@x.test") == kFailure);
-        CHECK(MailMan().Send("VGA Warning", "a@x.test", "s", "b"));
+        CHECK(lib.Send("SMTP:a@x.test") == kSuccess);
+        CHECK(WaitForLog("a@x.test  failed  550 no such user"));
         CHECK(sink.Mails().empty());
+        CHECK(ReadTextFile(DeliveryLogPath()).find("next try") == std::string::npos);
     }
-    SUBCASE("a server that hangs") {
+    SUBCASE("a server that hangs: every call returns at once, the worker times out and tries again later") {
         SmtpSink sink(SmtpSink::kSilent);
         REQUIRE(sink.Start());
-        WriteMapiIni(sink.Port());
-        CHECK(lib.Send("SMTP:a@x.test") == kNetworkFailure);
-        CHECK(MailMan().Send("VGA Warning", "a@x.test;b@x.test", "s", "b"));
-        CHECK(sink.Connections() == 3);
+        WriteMapiIni(sink.Port(), "alerts@x.test", 5);
+        MailMan mail;
+        REQUIRE(mail.Logon() == MailMan::kLogonOk);
+        for (int i = 0; i < 5; ++i) CHECK(mail.Send("VGA Warning", "a@x.test;b@x.test", "s", "b"));
+        // Had a call waited for the server, its 5 s step would be over and logged.
+        CHECK(ReadTextFile(DeliveryLogPath()).find("next try") == std::string::npos);
+        CHECK(WaitForLog("b@x.test  not sent, next try in 30 s  no answer from the server in time"));
+        // One connection per batch: the first message may have gone alone.
+        CHECK(sink.Connections() <= 2);
+        // Nothing is left to be tried again later, against another test's server.
+        WriteMapiIni(0);
+        mail.Logoff();
+        CHECK(WaitForLog("refused  settings: no Server set"));
     }
     SUBCASE("attachments and bad recipient classes") {
         SmtpSink sink;
@@ -243,6 +260,7 @@ TEST_CASE("login: the password is kept protected and sent only to the server") {
     WriteMapiIni(sink.Port());
     std::string ini = MapiIniPath();
     ::WritePrivateProfileStringA("SMTP", "User", "monitor", ini.c_str());
+    ::WritePrivateProfileStringA("SMTP", "AllowPlainLogin", "1", ini.c_str());
     REQUIRE(SmtpSettings::StorePassword(ini, "s3cret-Pass"));
     {
         std::ifstream in(ini.c_str(), std::ios::binary);
@@ -259,16 +277,33 @@ TEST_CASE("login: the password is kept protected and sent only to the server") {
     CHECK_FALSE(SmtpSettings::UnprotectPassword("not hex", clear));
 
     CHECK(MailMan().Send("VGA Warning", "a@x.test", "s", "b"));
-    REQUIRE(sink.WaitForSessions(1, 5000));
+    REQUIRE(WaitForLog("a@x.test  sent"));
     auto mails = sink.Mails();
     REQUIRE(mails.size() == 1);
     CHECK(mails[0].auth == "AUTH PLAIN " + Base64(std::string("\0monitor\0s3cret-Pass", 20)));
 
-    // A password that cannot be read back: no login, no mail.
+    // The longest password works; a longer one is not stored.
+    std::string longest(SmtpSettings::kMaxPassword, 'p');
+    longest[0] = 'L';
+    REQUIRE(SmtpSettings::StorePassword(ini, longest));
+    CHECK(MailMan().Send("VGA Warning", "long@x.test", "s", "b"));
+    REQUIRE(WaitForLog("long@x.test  sent"));
+    mails = sink.Mails();
+    REQUIRE(mails.size() == 2);
+    CHECK(mails[1].auth == "AUTH PLAIN " + Base64(std::string("\0monitor\0", 9) + longest));
+    CHECK_FALSE(SmtpSettings::StorePassword(ini, longest + "x"));
+    CHECK(SmtpSettings::Load(ini).protectedPassword.size() > 2 * SmtpSettings::kMaxPassword);
+
+    // A password that cannot be read back: no login, no mail; the log says why
+    // and never holds a password.
     ::WritePrivateProfileStringA("SMTP", "Password", "0011", ini.c_str());
     Library lib;
-    CHECK(lib.Send("SMTP:a@x.test") == kFailure);
-    CHECK(sink.Mails().size() == 1);
+    CHECK(lib.Send("SMTP:c@x.test") == kSuccess);
+    CHECK(WaitForLog("c@x.test  refused  the stored password cannot be read by this user"));
+    CHECK(sink.Mails().size() == 2);
+    std::string log = ReadTextFile(DeliveryLogPath());
+    CHECK(log.find("s3cret") == std::string::npos);
+    CHECK(log.find(longest) == std::string::npos);
 }
 
 // Run by the fallback script from a folder without our library.
@@ -281,4 +316,67 @@ TEST_CASE("without a mail library beside the program the system's is bound by na
     CHECK(path.find("mapi32.dll") != std::string::npos);
     MESSAGE("bound ", mail.GetLibraryPath(), ", logon result ", mail.Logon());
     mail.Logoff();
+}
+
+TEST_CASE("settings: security and port imply each other; the user's own file comes first, key by key") {
+    MapiIniGuard guard;
+    struct Row {
+        const char* port;
+        const char* security;
+        unsigned short expectedPort;
+        SmtpSettings::Security expected;
+        bool valid;
+    } rows[] = {
+        {nullptr, nullptr, 587, SmtpSettings::kStartTls, true}, {"587", nullptr, 587, SmtpSettings::kStartTls, true},
+        {"465", nullptr, 465, SmtpSettings::kTls, true},        {"25", nullptr, 25, SmtpSettings::kNone, true},
+        {"2525", nullptr, 2525, SmtpSettings::kStartTls, true}, {nullptr, "tls", 465, SmtpSettings::kTls, true},
+        {nullptr, "NONE", 25, SmtpSettings::kNone, true},       {"25", "starttls", 25, SmtpSettings::kStartTls, true},
+        {"x", "tls", 465, SmtpSettings::kTls, true},            {"587", "ssl", 587, SmtpSettings::kStartTls, false},
+    };
+    std::string ini = MapiIniPath();
+    for (const Row& row : rows) {
+        CAPTURE(row.port);
+        CAPTURE(row.security);
+        ::DeleteFileA(ini.c_str());
+        ::WritePrivateProfileStringA("SMTP", "Port", row.port, ini.c_str());
+        ::WritePrivateProfileStringA("SMTP", "Security", row.security, ini.c_str());
+        SmtpSettings s = SmtpSettings::Load(ini);
+        CHECK(s.port == row.expectedPort);
+        CHECK(s.security == row.expected);
+        CHECK(s.securityValid == row.valid);
+        CHECK(s.minIntervalSeconds == 600);
+    }
+
+    SmtpSink sink;
+    REQUIRE(sink.Start());
+    WriteMapiIni(sink.Port());
+    std::string user = SmtpSettings::UserSettingsPath();
+    REQUIRE(DeliveryLogPath().find("Orvo\\VGA Clokra\\MAPI32.log") != std::string::npos);  // the folder exists now
+    REQUIRE(::WritePrivateProfileStringA("SMTP", "From", "me@home.test", user.c_str()));
+    SmtpSettings s = SmtpSettings::LoadFor(ini);
+    CHECK(s.from == "me@home.test");
+    CHECK(s.server == "127.0.0.1");
+    CHECK(MailMan().Send("VGA Warning", "a@x.test", "s", "b"));
+    REQUIRE(WaitForLog("a@x.test  sent"));
+    REQUIRE(sink.Mails().size() == 1);
+    CHECK(sink.Mails()[0].from == "me@home.test");
+}
+
+TEST_CASE("the delivery log moves aside past its size cap") {
+    std::string path = ProgramDirectory() + "cap-test.log";
+    std::string old = ProgramDirectory() + "cap-test.old.log";
+    ::DeleteFileA(path.c_str());
+    ::DeleteFileA(old.c_str());
+    DeliveryLog log(path, 100);  // two lines fit
+    for (int i = 0; i < 4; ++i) CHECK(log.Write("a@x.test", "sent", "250 queued as " + std::to_string(i)));
+    std::string current = ReadTextFile(path);
+    std::string moved = ReadTextFile(old);
+    CHECK(current.find("queued as 2") != std::string::npos);
+    CHECK(current.find("queued as 3") != std::string::npos);
+    CHECK(moved.find("queued as 1") != std::string::npos);
+    CHECK(current.size() + moved.size() < 4 * 80);  // one older file only
+    CHECK(log.Write("a@x.test\r\nforged line", "sent", "250\r\nok"));
+    CHECK(ReadTextFile(path).find("forged line  sent  250  ok\r\n") != std::string::npos);
+    ::DeleteFileA(path.c_str());
+    ::DeleteFileA(old.c_str());
 }
