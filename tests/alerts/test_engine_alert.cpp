@@ -39,6 +39,7 @@ TEST_CASE("an alarm on the virtual board: status text, error-log record, one mai
     ::WritePrivateProfileStringA("SMTP", "Port", std::to_string(sink.Port()).c_str(), ini.c_str());
     ::WritePrivateProfileStringA("SMTP", "From", "board@x.test", ini.c_str());
     ::WritePrivateProfileStringA("SMTP", "Timeout", "2", ini.c_str());
+    ::WritePrivateProfileStringA("SMTP", "Security", "none", ini.c_str());  // a relay on this machine
     MailMan mailer((mailDir + "MAPI32.DLL").c_str());
     REQUIRE(Lower(mailer.GetLibraryPath()) == Lower(mailDir + "MAPI32.DLL"));
     REQUIRE(mailer.Logon() == MailMan::kLogonOk);
@@ -84,7 +85,7 @@ TEST_CASE("an alarm on the virtual board: status text, error-log record, one mai
     CHECK(record.size() > 21);
     CHECK(record.substr(20) == ", " + name + " abnormal!, " + name + " : 100");
 
-    REQUIRE(sink.WaitForSessions(3, 10000));  // the logon and two messages
+    mailer.Logoff();  // sends what the queue holds
     auto mails = sink.Mails();
     REQUIRE(mails.size() == 2);
     CHECK(mails[0].rcpts[0] == "first@x.test");
