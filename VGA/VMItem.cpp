@@ -191,7 +191,11 @@ bool VMItem::ReadSettingsIni(const std::string& path) {
 
 bool VMItem::WriteSettingsIni(const std::string& path) {
     bool ok = WriteItemString(path, "Name", m_name);
-    ok = WriteItemString(path, "BeepEnable", m_beep ? "1" : "0") && ok;
+    // A disabled item has its beeping off only for as long as it is
+    // disabled (the fan presence test, a reference switched off): the
+    // user's own setting is the one kept aside.
+    const bool beep = m_enable ? m_beep : m_savedBeep;
+    ok = WriteItemString(path, "BeepEnable", beep ? "1" : "0") && ok;
     ok = WriteItemString(path, "WarningEnable", m_warning ? "1" : "0") && ok;
     ok = WriteItemString(path, "ShutDownEnable", m_shutDown ? "1" : "0") && ok;
     ok = WriteItemInt(path, "ShutDownTime", m_shutDownTime) && ok;

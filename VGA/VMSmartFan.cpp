@@ -13,7 +13,11 @@ uint8_t VMSmartFan::RateOf(int zone) const {
 void VMSmartFan::Update() {
     if (m_smartEnabled && m_referenceAttached) {
         if (!m_reference || !m_reference->IsEnabled()) {
+            // Without its temperature the fan must not stay at a low zone's
+            // duty: control drops to the high duty.
             m_smartEnabled = false;
+            m_zoneState = 0;
+            SetDutyCycle(m_rateHi);
         } else if (m_reference->HasValue()) {
             // Until the reference delivers its first reading the duty stays.
             const double t = m_reference->GetValue();
@@ -50,6 +54,9 @@ void VMSmartFan::SetHighDuty() {
 
 void VMSmartFan::SetSmartFanEnabled(bool enable) {
     m_smartEnabled = enable;
+    // Control switched on takes effect at once: the zones' duties reach the
+    // chip from the next refresh on.
+    if (enable) m_dutyAllowed = true;
     if (!enable) {
         SetDutyCycle(0xFF);
         m_zoneState = 0;

@@ -165,6 +165,8 @@ bool VgaMonitor::LoadAllDefaults() {
         if (!item->LoadDefault(m_defIni)) return false;
     }
     AttachReferences(true);
+    // The chip takes the default limits too, so that chip and program agree.
+    for (VMItem* item : m_items) item->WriteLimits();
     m_ledCurrent = ReadByte(m_defIni, "Global", "LedCurrent", 1);
     SetLed(m_ledCurrent == 1);
     m_firstUpdate = true;

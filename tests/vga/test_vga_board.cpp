@@ -314,14 +314,18 @@ TEST_CASE("smart fan duty follows the zones") {
     }
     CHECK(rig.board.Get(kDuty1) == 20);
 
-    SUBCASE("a disabled reference switches control off without a write") {
+    SUBCASE("a disabled reference switches control off at the high duty") {
+        mon.GetFan(1)->SetRates(240, 50, 20);
         mon.GetTemperature(1)->SetEnable(false);
         rig.board.Set(kTemp1, 90);
         rig.rec->Clear();
         mon.Update();
         CHECK_FALSE(mon.GetFan(1)->IsSmartFanEnabled());
-        CHECK(rig.rec->WritesTo(kDuty1).empty());
+        CHECK(rig.rec->WritesTo(kDuty1) == std::vector<uint8_t>{240});
         CHECK(mon.GetFan(1)->GetZone() == 3);
+        rig.rec->Clear();
+        mon.Update();
+        CHECK(rig.rec->WritesTo(kDuty1).empty());
         REQUIRE(mon.SaveUserSettings());
         CHECK(Key(rig.tree.Card("save.ini"), "Fan1", "EnableSmartFan") == "0");
     }
@@ -330,6 +334,67 @@ TEST_CASE("smart fan duty follows the zones") {
         mon.GetFan(1)->SetSmartFanEnabled(false);
         CHECK(rig.rec->WritesTo(kDuty1) == std::vector<uint8_t>{0xFF});
         CHECK(rig.board.Get(kDuty1) == 0xFF);
+    }
+}
+
+TEST_CASE("temperature control: dropped at the high duty, switched on at once") {
+    Rig rig("control");
+    const std::string save = rig.tree.Card("save.ini");
+    rig.board.Set(kTemp1, 30);
+    rig.board.Set(kTemp2, 240);  // 0 C through the table
+
+    SUBCASE("a fan that follows no temperature item leaves the low duty at once") {
+        rig.board.Set(kDuty1, 20);
+        for (int reference : {0, 3}) {
+            CAPTURE(reference);
+            rig.Drop();  // its save at the end must not overwrite the keys
+            rig.tree.SetKey(save, "Fan1", "EnableSmartFan", 1);
+            rig.tree.SetKey(save, "Fan1", "ReferenceTempItem", reference);
+            VgaMonitor& mon = rig.Loaded();
+            mon.Update();
+            CHECK_FALSE(mon.GetFan(1)->IsSmartFanEnabled());
+            CHECK(rig.rec->WritesTo(kDuty1) == std::vector<uint8_t>{255});
+            CHECK(rig.board.Get(kDuty1) == 255);
+            rig.board.Set(kDuty1, 20);
+        }
+    }
+    SUBCASE("control switched on at run time writes the zone's duty at the next refresh") {
+        rig.tree.SetKey(save, "Fan1", "EnableSmartFan", 0);
+        VgaMonitor& mon = rig.Loaded();
+        for (int n : {1, 2}) {
+            CAPTURE(n);
+            VMSmartFan& fan = *mon.GetFan(n);
+            const uint8_t duty = n == 1 ? kDuty1 : kDuty2;
+            mon.Update();
+            CHECK(rig.rec->WritesTo(duty).empty());
+            fan.SetSmartFanEnabled(true);
+            rig.rec->Clear();
+            mon.Update();
+            CHECK(fan.GetZone() == 3);
+            CHECK(rig.rec->WritesTo(duty) == std::vector<uint8_t>{20});
+            CHECK(rig.board.Get(duty) == 20);
+            // Switched off again: full speed, as before.
+            rig.rec->Clear();
+            fan.SetSmartFanEnabled(false);
+            CHECK(rig.rec->WritesTo(duty) == std::vector<uint8_t>{0xFF});
+        }
+    }
+}
+
+TEST_CASE("a reload of every default writes the default limits to the chip") {
+    Rig rig("alldefaults");
+    VgaMonitor& mon = rig.Loaded();
+    mon.GetVoltage(1)->SetLimits(1.15, 1.05);
+    mon.GetTemperature(1)->SetLimits(60, 5);
+    mon.GetFan(1)->SetLimits(255, 40);
+    for (int i = 0; i < 8; ++i) mon.GetItem(i)->WriteLimits();
+    CHECK(rig.board.Get(0x2B) == 143);
+    REQUIRE(mon.LoadAllDefaults());
+    // The shipped defaults, as the load wrote them.
+    const uint8_t expected[][2] = {{0x2B, 218}, {0x2C, 168}, {0x39, 85}, {0x3A, 0}, {0x3D, 241}};
+    for (const auto& e : expected) {
+        CAPTURE(int(e[0]));
+        CHECK(int(rig.board.Get(e[0])) == int(e[1]));
     }
 }
 
@@ -342,6 +407,11 @@ TEST_CASE("fan presence test in the first refresh") {
     CHECK(mon.GetFan(1)->IsEnabled());
     CHECK_FALSE(mon.GetFan(2)->IsEnabled());
     CHECK(mon.GetFan(2)->GetRpm() == 0);
+    // The fan's beeping is off while it is disabled, but the user's own
+    // setting is what is saved.
+    CHECK_FALSE(mon.GetFan(2)->IsBeepEnabled());
+    REQUIRE(mon.SaveUserSettings());
+    CHECK(Key(rig.tree.Card("save.ini"), "Fan2", "BeepEnable") == "1");
     // Later refreshes leave a stalled fan enabled.
     rig.board.Set(kFan1, 255);
     mon.Update();
