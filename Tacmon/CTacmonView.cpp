@@ -123,8 +123,16 @@ void CTacmonView::SendClockPacket() {
 
 bool CTacmonView::RefreshAll() {
     uint16_t core = 0, mem = 0;
-    if (m_doc.m_adapter) m_doc.m_adapter->GetCurrentClocks(core, mem);
-    m_readouts.UpdateClocks(core, mem, m_deviceId);
+    bool clockControl = false, clocksRead = false;
+    if (GraphicsCard* card = m_doc.m_adapter.get()) {
+        clocksRead = card->GetCurrentClocks(core, mem);
+        const ClockDevice* device = card->GetClockDevice();
+        clockControl = card->IsSupported() && device && device->IsDiagAvailable();
+    }
+    if (Readouts::ClockReadFailed(clockControl, clocksRead, core, mem))
+        m_readouts.ShowClocksUnread();
+    else
+        m_readouts.UpdateClocks(core, mem, m_deviceId);
     m_doc.m_monitor.Update();
     SendClockPacket();
     m_readouts.UpdateFans();
@@ -142,11 +150,11 @@ bool CTacmonView::RefreshAll() {
         VMItem* item = m_doc.m_monitor.GetTemperature(i + 1);
         if (item && item->IsReadOk()) ++delivered;
     }
-    if (delivered == 0) return false;
-
+    // Alarms are evaluated on every refresh, as in the tray: a refresh that
+    // read nothing must not hide an alarm already raised.
     EvaluateAlarms(m_rememberedFull, false);
     SyncMode();
-    return true;
+    return delivered > 0;
 }
 
 void CTacmonView::RefreshQuiet() {

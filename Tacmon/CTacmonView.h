@@ -43,7 +43,8 @@ public:
     void OnInitialUpdate(const char* commandLine);
 
     // The full refresh: readouts, monitor, clock packet, alarms. False when
-    // no voltage or temperature item within the skin's counts delivered data.
+    // no voltage or temperature item within the skin's counts delivered data
+    // (the alarms are evaluated all the same).
     bool RefreshAll();
     // The refresh in the tray: monitor, clock packet and alarms only.
     void RefreshQuiet();

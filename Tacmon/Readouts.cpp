@@ -4,6 +4,11 @@
 
 #include "VGA/VgaMonitor.h"
 
+const char Readouts::kClockNoData[] = "\n--\nMHz";
+const char Readouts::kVoltageNoData[] = "\n--.--V";
+const char Readouts::kTemperatureNoData[] = "\n-- C\n-- F";
+const char Readouts::kRpmNoData[] = "\n--\nRPM";
+
 Readouts::Readouts(VgaMonitor& monitor, HMStatus& status) : m_monitor(monitor), m_status(status) {}
 
 Readouts::~Readouts() = default;
@@ -88,6 +93,15 @@ void Readouts::UpdateClocks(uint16_t coreMhz, uint16_t memMhz, const std::string
     Show(mem, ClockText(m));
 }
 
+void Readouts::ShowClocksUnread() {
+    if (Count(kClock) < 2) return;
+    ReadoutControl& core = *m_controls[kClock][0];
+    ReadoutControl& mem = *m_controls[kClock][1];
+    if (!core.IsEnabled() || !mem.IsEnabled()) return;
+    Show(core, kClockNoData);
+    Show(mem, kClockNoData);
+}
+
 void Readouts::UpdateFans() {
     for (int i = 0; i < Count(kFan); ++i) {
         ReadoutControl& control = *m_controls[kFan][static_cast<size_t>(i)];
@@ -103,7 +117,9 @@ void Readouts::UpdateFans() {
             if (m_fanSetting) m_fanSetting->Enable(false);
             continue;
         }
-        Show(control, FanText(static_cast<const VMFan&>(*item)));
+        const VMFan& fan = static_cast<const VMFan&>(*item);
+        // The zone is the program's own state; a speed needs a fresh read.
+        Show(control, fan.IsUseRpm() && fan.LastReadFailed() ? std::string(kRpmNoData) : FanText(fan));
         control.SetAlert(m_status.Get(HMStatus::kFan, i));
         m_status.Set(HMStatus::kFan, i, WarningFlag(*item));
     }
@@ -118,7 +134,13 @@ void Readouts::UpdateLimited(Kind kind, HMStatus::Kind flags) {
             control.Enable(false);
             continue;
         }
-        Show(control, kind == kVolt ? VoltageText(item->GetValue()) : TemperatureText(item->GetValue()));
+        // A failed read shows no data rather than the last value; the
+        // warning flag still follows the last value, so an alarm already
+        // raised stays raised while the bus delivers nothing.
+        if (item->LastReadFailed())
+            Show(control, kind == kVolt ? kVoltageNoData : kTemperatureNoData);
+        else
+            Show(control, kind == kVolt ? VoltageText(item->GetValue()) : TemperatureText(item->GetValue()));
         const bool flag = WarningFlag(*item);
         m_status.Set(flags, i, flag);
         control.SetAlert(flag);

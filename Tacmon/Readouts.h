@@ -33,6 +33,13 @@ public:
     // Clock readouts 1 and 2 (only when both are enabled). Clocks of 0 and 0
     // disable both; an adapter with device id "4153" then shows 250 and 196.
     void UpdateClocks(uint16_t coreMhz, uint16_t memMhz, const std::string& deviceId);
+    // A clock read of a board with clock control that failed (or came back
+    // as 0 and 0): both readouts show that they have no data for this
+    // refresh and stay enabled, so the next good read shows clocks again.
+    void ShowClocksUnread();
+    static bool ClockReadFailed(bool clockControl, bool readOk, uint16_t coreMhz, uint16_t memMhz) {
+        return clockControl && (!readOk || (coreMhz == 0 && memMhz == 0));
+    }
     // The fan indicator shows the flag of the previous refresh, then the new
     // flag is stored; voltages and temperatures store and show the new one.
     void UpdateFans();
@@ -44,6 +51,11 @@ public:
     static std::string VoltageText(double volts);          // "\n%1.2fV"
     static std::string TemperatureText(double celsius);    // "\n%d C\n%d F"
     static std::string FanText(const VMFan& fan);          // RPM or zone
+    // Texts of a readout whose read failed in this refresh.
+    static const char kClockNoData[];        // "\n--\nMHz"
+    static const char kVoltageNoData[];      // "\n--.--V"
+    static const char kTemperatureNoData[];  // "\n-- C\n-- F"
+    static const char kRpmNoData[];          // "\n--\nRPM"
 
 private:
     static void Show(ReadoutControl& control, const std::string& text);

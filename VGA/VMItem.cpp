@@ -83,6 +83,7 @@ bool VMItem::ReadRaw(uint8_t& raw) {
     raw = kNoData;
     const bool ok = ReadRegister(m_addr, raw);
     m_readOk = ok && raw != kNoData;
+    m_readFailed = !ok;
     return ok;
 }
 

@@ -52,6 +52,9 @@ public:
     void SetShutDownTime(int seconds) { m_shutDownTime = seconds; }
     bool IsShutDownRequested() const { return m_shutDownRequest; }
     bool IsReadOk() const { return m_readOk; }
+    // The bus delivered nothing at the item's last read: its value is the
+    // one of an earlier read (or none).
+    bool LastReadFailed() const { return m_readFailed; }
     const std::string& GetSection() const { return m_section; }
     void SetSection(const std::string& section);
     void SetBus(I2cPort* bus) { m_bus = bus; }
@@ -115,6 +118,7 @@ protected:
     int64_t m_alarmSince = 0;
     int m_shutDownTime = 30;
     bool m_readOk = false;
+    bool m_readFailed = false;
     uint8_t m_chipId = 0;
     uint8_t m_speed = 0;
     std::string m_name;

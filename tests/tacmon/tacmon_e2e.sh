@@ -4,7 +4,9 @@
 #    registers and the shipped settings, and "Video Card Normal";
 #  - a temperature past its limit lights its indicator, names the item on the
 #    status line, writes Error.log and sets the beep flag; back below the
-#    limit the status line is normal again;
+#    limit the status line is normal again; while the bus and the clock
+#    information fail the alarm stays raised and recorded and the readouts
+#    show that they have no data, until the next good read;
 #  - the doors open for a panel and close with it;
 #  - Minimize hides the window into the tray, the tray's default command
 #    brings it back; a second copy restores the first from the tray and ends;
@@ -72,6 +74,27 @@ check "beep flag set" 1 "$(state_field beeping)"
 log=$(tr -d '\r' < "$PROG/Error.log" 2>/dev/null)
 grep -Eq '^Status[0-9]+=[0-9]{4}/[0-9]{2}/[0-9]{2}, [0-9:]{8}, GPU Temperature abnormal!, GPU Temperature :  96$' <<<"$log" \
   && ok "Error.log record" || fail "no Error.log record: $log"
+# The bus stops answering: the alarm stays raised and is still recorded, the
+# readouts show that they have no data; a failed clock read does the same
+# for the clocks, which come back with the next good read.
+records=$(grep -c '^Status' "$PROG/Error.log")
+ctl nack 2e on >/dev/null
+ctl clockfail on >/dev/null
+sleep 5
+dump
+check "alarm kept while the bus is silent" "GPU Temperature abnormal!" "$(ctl_text 5119 Static)"
+check "GPU readout without data" "|-- C|-- F" "$(ctl_text 5103)"
+check "core voltage without data" "|--.--V" "$(ctl_text 5106)"
+check "core clock without data" "|--|MHz" "$(ctl_text 5115)"
+[ "$(grep -c '^Status' "$PROG/Error.log")" -gt "$records" ] && ok "alarm still recorded while the bus is silent" \
+  || fail "no Error.log record while the bus is silent"
+ctl nack 2e off >/dev/null
+ctl clockfail off >/dev/null
+sleep 5
+dump
+check "GPU readout back" "|96 C|204 F" "$(ctl_text 5103)"
+check "core clock back" "|275|MHz" "$(ctl_text 5115)"
+check "core clock readout enabled" 1 "$(ctl_field 5115 Button enabled)"
 ctl set 2e 26 50 >/dev/null
 sleep 5
 dump

@@ -10,8 +10,20 @@
 
 #include "Readouts.h"
 #include "VGA/VgaMonitor.h"
+#include "adapter/I2cPort.h"
 
 namespace {
+
+// A bus that answers every read with `value`, or fails every transfer.
+struct FakeBus : I2cPort {
+    bool ok = true;
+    uint8_t value = 0;
+    bool Read(uint8_t, uint8_t, uint8_t count, uint8_t* buffer) override {
+        if (ok) for (int i = 0; i < count; ++i) buffer[i] = value;
+        return ok;
+    }
+    bool Write(uint8_t, uint8_t, uint8_t, const uint8_t*) override { return ok; }
+};
 
 struct FakeReadout : ReadoutControl {
     bool enabled = true;
@@ -88,6 +100,34 @@ TEST_CASE("clock readouts") {
         CHECK(rig.clocks[0].text == "\n0\nMHz");
         CHECK_FALSE(rig.clocks[1].enabled);
     }
+    SUBCASE("a failed read shows no data for that refresh only") {
+        Rig rig(0, 0, 0, 2);
+        rig.readouts.UpdateClocks(300, 280, "4E48");
+        rig.readouts.ShowClocksUnread();
+        CHECK(rig.clocks[0].text == Readouts::kClockNoData);
+        CHECK(rig.clocks[1].text == Readouts::kClockNoData);
+        CHECK(rig.clocks[0].enabled);
+        CHECK(rig.clocks[1].enabled);
+        rig.readouts.UpdateClocks(305, 280, "4E48");
+        CHECK(rig.clocks[0].text == "\n305\nMHz");
+        CHECK(rig.clocks[1].text == "\n280\nMHz");
+    }
+    SUBCASE("which reads count as failed") {
+        // clock control, read result, core, memory -> failed
+        const struct {
+            bool control, ok;
+            uint16_t core, mem;
+            bool failed;
+        } cases[] = {
+            {true, false, 0, 0, true},    {true, true, 0, 0, true},   {true, true, 300, 0, false},
+            {true, true, 300, 280, false}, {false, false, 0, 0, false}, {false, true, 0, 0, false},
+        };
+        for (const auto& c : cases) {
+            CAPTURE(c.control);
+            CAPTURE(c.ok);
+            CHECK(Readouts::ClockReadFailed(c.control, c.ok, c.core, c.mem) == c.failed);
+        }
+    }
     SUBCASE("one clock readout: nothing") {
         Rig rig(0, 0, 0, 1);
         rig.readouts.UpdateClocks(300, 280, "4E48");
@@ -156,4 +196,62 @@ TEST_CASE("fan readouts") {
     CHECK(rig.fans[0].alert == 0);
     CHECK_FALSE(rig.fans[1].enabled);
     CHECK_FALSE(rig.fanSetting.enabled);
+}
+
+TEST_CASE("a failed read shows no data and keeps the alarm raised") {
+    Rig rig(1, 1, 1, 0);
+    FakeBus bus;
+    VMVoltage* v = rig.monitor.GetVoltage(1);
+    VMTemperature* t = rig.monitor.GetTemperature(1);
+    VMSmartFan* f = rig.monitor.GetFan(1);
+    for (VMItem* item : {static_cast<VMItem*>(v), static_cast<VMItem*>(t), static_cast<VMItem*>(f)}) {
+        item->SetBus(&bus);
+        item->SetEnable(true);
+        item->SetWarning(true);
+    }
+    v->SetDivider(0, 1);
+    t->SetLimits(85, 0);
+    f->SetUseRpm(true);
+    f->SetDivisor(2);
+    f->SetLimits(255, 0);
+    bus.value = 150;  // 1.20 V, 150 C, a count of 150
+    v->Update();
+    t->Update();
+    f->Update();
+    rig.readouts.UpdateVoltages();
+    rig.readouts.UpdateTemperatures();
+    rig.readouts.UpdateFans();
+    CHECK(rig.volts[0].text == "\n1.20V");
+    CHECK(rig.temps[0].text == "\n150 C\n302 F");
+    CHECK(rig.fans[0].text == "\n4500\nRPM");
+    CHECK(rig.status.Get(HMStatus::kTemp, 0));
+
+    bus.ok = false;
+    v->Update();
+    t->Update();
+    f->Update();
+    rig.readouts.UpdateVoltages();
+    rig.readouts.UpdateTemperatures();
+    rig.readouts.UpdateFans();
+    CHECK(rig.volts[0].text == Readouts::kVoltageNoData);
+    CHECK(rig.temps[0].text == Readouts::kTemperatureNoData);
+    CHECK(rig.fans[0].text == Readouts::kRpmNoData);
+    CHECK(rig.volts[0].enabled);
+    CHECK(rig.temps[0].enabled);
+    CHECK(rig.status.Get(HMStatus::kTemp, 0));
+    CHECK(rig.temps[0].alert == 1);
+
+    // A fan that shows its zone keeps it: the zone is no reading.
+    f->SetUseRpm(false);
+    rig.readouts.UpdateFans();
+    CHECK(rig.fans[0].text.empty());
+
+    bus.ok = true;
+    bus.value = 100;
+    v->Update();
+    t->Update();
+    rig.readouts.UpdateVoltages();
+    rig.readouts.UpdateTemperatures();
+    CHECK(rig.volts[0].text == "\n0.80V");
+    CHECK(rig.temps[0].text == "\n100 C\n212 F");
 }
