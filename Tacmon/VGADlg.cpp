@@ -56,7 +56,14 @@ void VGADlg::InitPanel(GraphicsCard* facade) {
     SetText(IDC_VGA_MEM_TEXT, memClock);
 
     savedLoadOnStartup = card && card->GetLoadOnStartup();
+    openedLoadOnStartup = savedLoadOnStartup;
+    openedClocks = StartupClocks::Read();
     SetChecked(savedLoadOnStartup);
+    // A panel hidden by another element after a slider move (without Cancel)
+    // must not reopen with OK and the check box disabled.
+    EnableItem(IDC_VGA_APPLY, false);
+    EnableItem(IDOK, true);
+    EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
     ::ShowWindow(Item(IDC_VGA_CORE_3D), SW_HIDE);
     ::ShowWindow(Item(IDC_VGA_MEM_3D), SW_HIDE);
 }
@@ -158,7 +165,10 @@ void VGADlg::OnOK() {
 
 void VGADlg::OnCancel() {
     EndDialog(IDCANCEL);
-    if (card) card->SetLoadOnStartup(savedLoadOnStartup);
+    // The start-up settings go back to what was stored at the opening: the
+    // clocks stored then, not the clocks in force now.
+    if (card && card->SetLoadOnStartup(openedLoadOnStartup)) openedClocks.Restore();
+    savedLoadOnStartup = openedLoadOnStartup;
     SetChecked(savedLoadOnStartup);
     EnableItem(IDC_VGA_APPLY, false);
     EnableItem(IDOK, true);

@@ -9,6 +9,7 @@
 
 #include "ClockSlider.h"
 #include "PanelDialog.h"
+#include "StartupClocks.h"
 
 class ClockPanelHost;
 class GraphicsCard;
@@ -20,7 +21,8 @@ public:
 
     // Called each time the panel is opened: slider ranges from the clock
     // bounds, positions and texts from the current clocks, the check box
-    // from the start-up setting.
+    // from the start-up setting; Apply disabled, OK and the check box
+    // enabled, whatever state an earlier opening was left in.
     void InitPanel(GraphicsCard* card);
 
     // The button handlers (also reached through WM_COMMAND).
@@ -54,4 +56,8 @@ private:
     ClockSlider core;
     ClockSlider mem;
     bool savedLoadOnStartup = false;
+    // The start-up settings as stored when the panel was opened; Cancel
+    // puts them back exactly.
+    bool openedLoadOnStartup = false;
+    StartupClocks openedClocks;
 };

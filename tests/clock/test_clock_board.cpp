@@ -630,6 +630,51 @@ TEST_SUITE("board") {
 }
 
 TEST_SUITE("board") {
+    TEST_CASE("panel: Cancel puts back the clocks stored at the opening, not the ones in force") {
+        ClockRig rig;
+        SetBoard(rig, "300", "275");
+        GraphicsCard card(true);
+        REQUIRE(card.SetLoadOnStartup(true));  // stores 300 / 275
+        REQUIRE(card.SetClocks(330, 290, true));
+        PanelTestHost host;
+        REQUIRE(host.Ok());
+        SUBCASE("nothing changed") {
+            host.Open(&card);
+            host.Click(IDCANCEL);
+        }
+        SUBCASE("new clocks applied, which removed the start-up settings") {
+            host.Open(&card);
+            host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 320);
+            host.Click(IDC_VGA_APPLY);
+            CheckNoStartupSettings();
+            host.Click(IDCANCEL);
+            CHECK(BoardNow(rig) == "320.00/290.00");
+        }
+        CheckStartupSettings(300, 275);
+        CHECK(card.GetLoadOnStartup());
+        CHECK(host.Checked());
+    }
+
+    TEST_CASE("panel: reopened after another element hid it mid-change, it starts whole") {
+        ClockRig rig;
+        SetBoard(rig, "300", "275");
+        GraphicsCard card(true);
+        PanelTestHost host;
+        REQUIRE(host.Ok());
+        host.Open(&card);
+        host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 400);
+        REQUIRE_FALSE(host.Enabled(IDOK));
+        host.Panel().ClosePanel();  // what the view does to every panel first
+        host.Open(&card);
+        CHECK(host.Enabled(IDOK));
+        CHECK(host.Enabled(IDC_VGA_LOAD_ON_STARTUP));
+        CHECK_FALSE(host.Enabled(IDC_VGA_APPLY));
+        CHECK(host.Text(IDC_VGA_CORE_TEXT) == "300");
+        CHECK(host.SliderPos(IDC_VGA_CORE_SLIDER) == 720 - 300);
+    }
+}
+
+TEST_SUITE("board") {
     struct BootCase {
         const char* name;
         bool core, mem, sid;  // which values are stored
