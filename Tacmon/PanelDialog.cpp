@@ -150,6 +150,12 @@ void PanelDialog::SetChecked(int id, bool checked)
     ::CheckDlgButton(hwnd_, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
+void PanelDialog::EnableControls(std::initializer_list<int> ids, bool enable) {
+    for (int id : ids) {
+        if (HWND control = Item(id)) ::EnableWindow(control, enable ? TRUE : FALSE);
+    }
+}
+
 void PanelDialog::SetLabel(int id, const std::string& text)
 {
     if (TStatic* label = Text(id))

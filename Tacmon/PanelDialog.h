@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     void SetChecked(int id, bool checked);
     // Sets a text control's text (redrawing what is under it).
     void SetLabel(int id, const std::string& text);
+    // Enables or disables each control of `ids` that the panel has.
+    void EnableControls(std::initializer_list<int> ids, bool enable);
 
 protected:
     bool OnInitDialog() override;

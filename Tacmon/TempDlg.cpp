@@ -26,8 +26,15 @@ void TempDlg::Show(UINT command)
         m_item = monitor->GetTemperature(1);
     else if (monitor && command == 5104)
         m_item = monitor->GetTemperature(2);
-    if (!m_item)
+    EnableControls({IDC_TEMP_SLIDER, IDC_TEMP_BEEP, IDC_TEMP_SHUTDOWN, IDC_PANEL_DEFAULT}, m_item != nullptr);
+    if (!m_item) {
+        // Nothing of an earlier item stays on show.
+        SetLabel(IDC_TEMP_VALUE, "");
+        SetLabel(IDC_TEMP_TEXT, "");
+        SetChecked(IDC_TEMP_BEEP, false);
+        SetChecked(IDC_TEMP_SHUTDOWN, false);
         return;
+    }
 
     double hb = 0, lb = 0, hl = 0, ll = 0;
     m_item->GetBounds(hb, lb);

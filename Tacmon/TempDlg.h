@@ -13,8 +13,9 @@ public:
     ~TempDlg() override;
 
     // Binds the item of the clicked readout (5103: temperature 1, 5104:
-    // temperature 2, anything else: none) and shows its settings. Shows
-    // nothing new without an item. (Showing the window is Open's task.)
+    // temperature 2, anything else: none) and shows its settings. Without
+    // an item the controls are disabled, so no edit can be lost. (Showing
+    // the window is Open's task.)
     void Show(UINT command);
     VMItem* GetItem() const { return m_item; }
 

@@ -40,6 +40,7 @@ bool VoltDlg::OnInitDialog()
 {
     PanelDialog::OnInitDialog();
     m_item = nullptr;
+    m_templateTitle = ItemText(IDC_PANEL_TITLE);
     return true;
 }
 
@@ -53,12 +54,22 @@ void VoltDlg::Show(UINT command)
 {
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
     m_item = nullptr;
-    if (monitor && command == 5106)
-        m_item = monitor->GetVoltage(1);
-    else if (monitor && command == 5107)
-        m_item = monitor->GetVoltage(2);
-    if (!m_item)
+    if (monitor && command >= 5106 && command <= 5109)
+        m_item = monitor->GetVoltage(static_cast<int>(command - 5105));
+    // Voltages 1 and 2 have panels of their own; the others borrow one and
+    // show their own name on it.
+    const bool borrowed = m_item && command >= 5108 && !m_item->GetName().empty();
+    SetLabel(IDC_PANEL_TITLE, borrowed ? m_item->GetName() : m_templateTitle);
+    EnableControls({IDC_VOLT_RANGE, IDC_VOLT_BEEP, IDC_VOLT_SHUTDOWN, IDC_PANEL_DEFAULT}, m_item != nullptr);
+    if (!m_item) {
+        // Nothing of an earlier item stays on show.
+        EnableLevel(false);
+        SetLabel(IDC_VOLT_HIGH, "");
+        SetLabel(IDC_VOLT_LOW, "");
+        SetChecked(IDC_VOLT_BEEP, false);
+        SetChecked(IDC_VOLT_SHUTDOWN, false);
         return;
+    }
 
     // Level: the highest level at the top of the track bar. Without level
     // control OK applies the item's own level again, never one left over

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "PanelDialog.h"
 
@@ -15,9 +16,11 @@ public:
     VoltDlg(UINT templateId, PanelHost* host);
     ~VoltDlg() override;
 
-    // Binds the item of the clicked readout (5106: voltage 1, 5107: voltage
-    // 2, anything else: none) and shows its settings; shows nothing new
-    // without an item. (Showing the window is Open's task.)
+    // Binds the item of the clicked readout (5106 to 5109: voltages 1 to 4,
+    // anything else: none) and shows its settings. A voltage without a panel
+    // of its own (3 and 4) gives the panel its name as the title. Without an
+    // item the controls are disabled, so no edit can be lost. (Showing the
+    // window is Open's task.)
     void Show(UINT command);
     VMVoltage* GetItem() const { return m_item; }
     uint8_t GetLevel() const { return m_level; }
@@ -39,6 +42,7 @@ private:
 
     VMVoltage* m_item = nullptr;
     uint8_t m_level = 0;
+    std::string m_templateTitle;
 };
 
 // Hundredths of a volt for the range control: a limit read from the

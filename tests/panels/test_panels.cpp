@@ -151,6 +151,13 @@ TEST_CASE("Temperature panel: Cancel keeps, Set Default restores, readout 3 has 
         panel.Show(5103);  // an item first: the next opening must drop it
         panel.Show(5105);
         CHECK(panel.GetItem() == nullptr);
+        // Nothing of the earlier item is on show, and nothing can be edited.
+        CHECK(Text(panel, IDC_TEMP_VALUE).empty());
+        CHECK(Text(panel, IDC_TEMP_TEXT).empty());
+        for (int id : {IDC_TEMP_SLIDER, IDC_TEMP_BEEP, IDC_TEMP_SHUTDOWN, IDC_PANEL_DEFAULT}) {
+            CAPTURE(id);
+            CHECK_FALSE(::IsWindowEnabled(panel.Item(id)));
+        }
         panel.Open();
         bench.rig.rec->Clear();
         Press(panel.hwnd(), IDOK);
@@ -272,35 +279,71 @@ TEST_CASE("Core Voltage panel: the limits on the range control")
     CHECK(bench.host.doors == std::vector<bool>{false, false});
 }
 
-TEST_CASE("Memory Voltage panel: readouts 3 and 4 open it without an item")
+TEST_CASE("Memory Voltage panel: readouts 3 and 4 edit voltages 3 and 4 under their own names")
 {
-    Bench bench("panel-volt-none");
+    Bench bench("panel-volt-borrowed");
     VgaMonitor& mon = bench.Load();
     VoltDlg panel(IDD_VOLT_MEM, &bench.host);
     REQUIRE(panel.CreatePanel(bench.host));
     CHECK(panel.ItemText(IDC_PANEL_TITLE) == "Memory Voltage");
-    Limits before[4];
-    for (int i = 0; i < 4; ++i)
-        before[i] = LimitsOf(mon.GetVoltage(i + 1));
-
-    panel.Show(5107);
-    CHECK(panel.GetItem() == mon.GetVoltage(2));
-    for (UINT command : {5108u, 5109u}) {
-        CAPTURE(command);
-        panel.Show(command);
-        CHECK(panel.GetItem() == nullptr);
+    // command, item, name, shipped limits, limit registers
+    const struct {
+        UINT command;
+        int n;
+        const char* name;
+        double hi, lo;
+        uint8_t hiReg, loReg;
+    } cases[] = {
+        {5108, 3, "+3.3V", 3.40, 3.14, 0x2F, 0x30},
+        {5109, 4, "+12V", 13.20, 10.80, 0x31, 0x32},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.command);
+        VMVoltage* item = mon.GetVoltage(c.n);
+        panel.Show(5107);  // another item first: nothing of it may stay
+        panel.Show(c.command);
         panel.Open();
-        bench.rig.rec->Clear();
+        CHECK(panel.GetItem() == item);
+        CHECK(panel.ItemText(IDC_PANEL_TITLE) == c.name);
+        CTriSliderCtrl* range = panel.Range(IDC_VOLT_RANGE);
+        REQUIRE(range);
+        CHECK(range->GetHigh() == Hundredths(c.hi));
+        CHECK(range->GetLow() == Hundredths(c.lo));
+        char hiText[16], loText[16];
+        std::snprintf(hiText, sizeof hiText, "%1.2f", c.hi);
+        std::snprintf(loText, sizeof loText, "%1.2f", c.lo);
+        CHECK(Text(panel, IDC_VOLT_HIGH) == hiText);
+        CHECK(Text(panel, IDC_VOLT_LOW) == loText);
+        CHECK(panel.IsChecked(IDC_VOLT_BEEP));
+        CHECK_FALSE(::IsWindowEnabled(panel.Item(IDC_VOLT_LEVEL)));
+
+        // OK writes the edited limits and switches to this item.
+        RECT rc;
+        ::GetClientRect(range->hwnd(), &rc);
+        const int x = rc.right / 2;
+        Drag(range->hwnd(), POINT{x, range->LowThumb()}, POINT{x, range->LowThumb() + 5});
+        const int lo = range->GetLow();
+        REQUIRE(lo < Hundredths(c.lo));
+        panel.SetChecked(IDC_VOLT_BEEP, false);
         Press(panel.hwnd(), IDOK);
-        CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
+        CHECK(LimitsOf(item).lo == doctest::Approx(lo / 100.0));
+        CHECK(LimitsOf(item).hi == doctest::Approx(c.hi));
+        CHECK_FALSE(item->IsBeepEnabled());
+        CHECK(bench.rig.board.Get(c.loReg) == item->LimitCode(lo / 100.0));
+
+        // Set Default brings this item's shipped settings back, chip included.
+        panel.Show(c.command);
         panel.Open();
         Press(panel.hwnd(), IDC_PANEL_DEFAULT);
-        CHECK(bench.rig.rec->Writes() == 0);
+        CHECK(LimitsOf(item).lo == doctest::Approx(c.lo));
+        CHECK(item->IsBeepEnabled());
+        CHECK(bench.rig.board.Get(c.loReg) == item->LimitCode(c.lo));
+        CHECK(bench.rig.board.Get(c.hiReg) == item->LimitCode(c.hi));
     }
-    for (int i = 0; i < 4; ++i) {
-        CHECK(LimitsOf(mon.GetVoltage(i + 1)).hi == before[i].hi);
-        CHECK(LimitsOf(mon.GetVoltage(i + 1)).lo == before[i].lo);
-    }
+    // The memory voltage's own readout gives the panel its title back.
+    panel.Show(5107);
+    CHECK(panel.ItemText(IDC_PANEL_TITLE) == "Memory Voltage");
+    CHECK(panel.GetItem() == mon.GetVoltage(2));
     CHECK(bench.host.doors == std::vector<bool>(4, false));
 }
 

@@ -54,7 +54,8 @@ start_tacmon
 probe wait 120 >/dev/null || die "no window with a status text: $(cat "$PREFIX.tacmon.log")"
 
 # --- every element shows its panel and help page ------------------------------
-# element  title (template text of 1005)  help page
+# element  title (template text of 1005; a voltage without a panel of its own
+# shows its name)  help page
 cases=(
   "5005|About Clokra|ABOUT.HTM"
   "5006|Preferences|PREFERENCE.HTM"
@@ -62,7 +63,8 @@ cases=(
   "5008|Monitor Settings|MONITOR.HTM"
   "5106|Core Voltage|COREVOLTAGE.HTM"
   "5107|Memory Voltage|MEMORYVOLTAGE.HTM"
-  "5108|Memory Voltage|MEMORYVOLTAGE.HTM"
+  "5108|+3.3V|MEMORYVOLTAGE.HTM"
+  "5109|+12V|MEMORYVOLTAGE.HTM"
   "5103|Temperature Warning|TEMPERATURE.HTM"
   "5104|Temperature Warning|TEMPERATURE.HTM"
   "5100|Airtide Settings|SMARTFAN.HTM"
