@@ -2,6 +2,9 @@
 
 #include "DisplayModeSettings.h"
 #include "GraphicsCard.h"
+#include "MsgHandle.h"
+#include "PanelHost.h"
+#include "ResourceManager.h"
 #include "resource_monitor.h"
 
 MonitorDlg::MonitorDlg(PanelHost* panelHost) : PanelDialog(IDD_MONITOR, panelHost) {}
@@ -35,10 +38,30 @@ bool MonitorDlg::OnCommand(int id, int code, HWND control) {
 void MonitorDlg::OnOK() {
     if (modes) {
         ::Sleep(switchDelay);
-        modes->ApplySelection();
+        switch (modes->Apply()) {
+        case DisplayModeSettings::Applied::kNoSelection:
+            // Nothing was switched: the panel stays open for a choice.
+            Tell(IDS_MODE_NOT_CHOSEN);
+            return;
+        case DisplayModeSettings::Applied::kRefused:
+            Tell(IDS_MODE_REFUSED);
+            break;
+        default:
+            break;
+        }
     }
     Detach();
     CloseAndShutDoors(IDOK);
+}
+
+void MonitorDlg::Tell(UINT text) {
+    ResourceManager resources;
+    const std::string path = host ? host->ResourcePath() : std::string();
+    if (!path.empty() && resources.Load(path)) resources.Select(1);
+    const std::string message = resources.LoadString(text);
+    const std::string caption = resources.LoadString(IDS_MODE_CAPTION);
+    resources.Unload();
+    MsgHandle(hwnd_).Warning(message.c_str(), caption.c_str());
 }
 
 void MonitorDlg::OnCancel() {

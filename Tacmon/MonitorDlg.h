@@ -24,7 +24,9 @@ public:
     void InitPanel(DisplayModeSettings* modes);
 
     // OK: after 200 ms switch to the selected mode (with confirmation), close
-    // the panel and shut the doors. Cancel: close and shut the doors.
+    // the panel and shut the doors; with nothing selected it says so and the
+    // panel stays open, and a mode the display refused is reported. Cancel:
+    // close and shut the doors.
     void OnOK() override;
     void OnCancel() override;
 
@@ -36,6 +38,8 @@ protected:
 
 private:
     void Detach();
+    // A warning with string `text` of the language module.
+    void Tell(UINT text);
 
     DisplayModeSettings* modes = nullptr;
     DWORD switchDelay = 200;

@@ -10,3 +10,8 @@
 #define IDC_MON_RATE 1049
 #define IDC_MON_COLOR 1050
 #define IDC_MON_AREA 1051
+
+// Messages of the panel's OK; the caption is "Warning" of the main table.
+#define IDS_MODE_CAPTION 6004
+#define IDS_MODE_NOT_CHOSEN 6040
+#define IDS_MODE_REFUSED 6041

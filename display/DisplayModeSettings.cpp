@@ -152,6 +152,9 @@ void DisplayModeSettings::FillLists(HWND resolutions, HWND colours, HWND refresh
     refreshList = refreshRates;
     if (resolutionList) verifyOwner = ::GetAncestor(resolutionList, GA_ROOT);
 
+    // The mode may have changed since the last look (another program, the
+    // display properties): the lists open on the mode in force now.
+    GetCurrentMode();
     ListReset(resolutionList);
     for (const ModeTable::Resolution& r : table.Resolutions())
         ListAdd(resolutionList, ResolutionText(r.width, r.height));
@@ -168,7 +171,7 @@ void DisplayModeSettings::FillLists(HWND resolutions, HWND colours, HWND refresh
     ListReset(refreshList);
     if (const ModeTable::Depth* depth = table.DepthAt(selResolution, selDepth))
         for (int32_t rate : depth->rates) ListAdd(refreshList, RateText(rate));
-    selRate = table.FindRate(selResolution, selDepth, current.refreshRate);
+    selRate = table.FindRate(selResolution, selDepth, ListedRate(current.refreshRate));
     ListSelect(refreshList, selRate);
 }
 
@@ -209,16 +212,23 @@ void DisplayModeSettings::FillRefreshList() {
 void DisplayModeSettings::OnRateChanged() { selRate = ListSelection(refreshList); }
 
 bool DisplayModeSettings::ApplySelection() {
+    const Applied applied = Apply();
+    return applied == Applied::kSameMode || applied == Applied::kSwitched;
+}
+
+DisplayModeSettings::Applied DisplayModeSettings::Apply() {
     const ModeTable::Depth* depth = table.DepthAt(selResolution, selDepth);
-    if (!depth || selRate < 0 || size_t(selRate) >= depth->rates.size()) return false;
+    if (!depth || selRate < 0 || size_t(selRate) >= depth->rates.size()) return Applied::kNoSelection;
     const ModeTable::Resolution& r = table.Resolutions()[size_t(selResolution)];
     DisplayMode wanted;
     wanted.width = r.width;
     wanted.height = r.height;
     wanted.bitsPerPixel = depth->bitsPerPixel;
     wanted.refreshRate = depth->rates[size_t(selRate)];
-    if (wanted == current) return true;
-    return SwitchMode(wanted.width, wanted.height, wanted.bitsPerPixel, wanted.refreshRate, true);
+    DisplayMode inForce = GetCurrentMode();
+    inForce.refreshRate = ListedRate(inForce.refreshRate);
+    if (wanted == inForce) return Applied::kSameMode;
+    return Switch(wanted, true);
 }
 
 bool DisplayModeSettings::SwitchMode(uint16_t width, uint16_t height, uint16_t bitsPerPixel, int32_t rate,
@@ -229,17 +239,24 @@ bool DisplayModeSettings::SwitchMode(uint16_t width, uint16_t height, uint16_t b
     mode.bitsPerPixel = bitsPerPixel;
     mode.refreshRate = rate;
 
+    return Switch(mode, verify) == Applied::kSwitched;
+}
+
+DisplayModeSettings::Applied DisplayModeSettings::Switch(const DisplayMode& mode, bool verify) {
+    // What No or the time-out goes back to is the mode in force now.
+    const DisplayMode previous = GetCurrentMode();
     // The mode becomes the driver's default only once the display has taken
     // it and, with verify, the user has kept it: a refused or unconfirmed
     // mode never stays behind as the default.
-    if (!ChangeAndWait(mode)) return false;
+    if (!ChangeAndWait(mode)) return Applied::kRefused;
     if (verify && !system->Confirm(verifyOwner)) {
-        ChangeAndWait(current);
-        return false;
+        ChangeAndWait(previous);
+        current = previous;
+        return Applied::kTakenBack;
     }
     RecordDriverDefault(mode);
     current = mode;
-    return true;
+    return Applied::kSwitched;
 }
 
 bool DisplayModeSettings::ChangeAndWait(const DisplayMode& mode) {

@@ -35,19 +35,28 @@ public:
     const DisplayMode& Current() const { return current; }
 
     // Attaches the three list controls (drop-down combo boxes) and fills
-    // them, selecting the mode in force.
+    // them, selecting the mode in force (read again first).
     void FillLists(HWND resolutionList, HWND colourList, HWND refreshList);
     // Forgets the list controls (the panel closes).
     void DetachLists();
     void OnResolutionChanged();
     void OnDepthChanged();
     void OnRateChanged();
+    // What applying the selection came to.
+    enum class Applied {
+        kSameMode,     // the selection is the mode in force: nothing to do
+        kSwitched,     // switched and kept
+        kNoSelection,  // a list has nothing selected: nothing switched
+        kRefused,      // the display did not take the mode
+        kTakenBack,    // the user said No, or did not answer in time
+    };
     // Switches to the selected mode, with confirmation, when it differs from
-    // the mode in force. False when nothing is selected in one of the lists
-    // or the switch was taken back.
+    // the mode in force (read again first).
+    Applied Apply();
+    // Apply, true for the same mode or a kept switch.
     bool ApplySelection();
     // Changes to the mode; with `verify` the user must confirm, else the
-    // previous mode comes back. Only a mode the display took (and the user
+    // mode in force before the switch (read again first) comes back. Only a mode the display took (and the user
     // kept) is recorded as the driver's default and becomes the mode in
     // force. False when the display refused it or it was taken back.
     bool SwitchMode(uint16_t width, uint16_t height, uint16_t bitsPerPixel, int32_t rate, bool verify);
@@ -63,6 +72,10 @@ public:
     int SelectedResolution() const { return selResolution; }
     int SelectedDepth() const { return selDepth; }
     int SelectedRate() const { return selRate; }
+
+    // A rate as the lists hold it: 1 (the hardware's default) is kept as 0
+    // (the adapter's default).
+    static int32_t ListedRate(int32_t rate) { return rate == 1 ? 0 : rate; }
 
     // Texts of the lists.
     static std::string DepthName(uint16_t bitsPerPixel);
@@ -84,6 +97,7 @@ private:
     void ReadRates9x();
     void FillColourList();
     void FillRefreshList();
+    Applied Switch(const DisplayMode& mode, bool verify);
     // Changes the desktop and lets it settle; true when the system took it.
     bool ChangeAndWait(const DisplayMode& mode);
 

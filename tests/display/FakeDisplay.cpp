@@ -39,9 +39,14 @@ LONG FakeDisplay::ChangeMode(const DisplayMode& mode) {
     changes.push_back(mode);
     for (const DisplayMode& r : refused)
         if (r == mode) return DISP_CHANGE_BADMODE;
-    if (!realSwitch) return DISP_CHANGE_SUCCESSFUL;
+    // A mode the display took is the mode in force from then on.
+    if (!realSwitch) {
+        screen = mode;
+        return DISP_CHANGE_SUCCESSFUL;
+    }
     LONG result = DisplaySystem::ChangeMode(mode);
     results.push_back(result);
+    if (result == DISP_CHANGE_SUCCESSFUL) screen = mode;
     return result;
 }
 

@@ -24,7 +24,7 @@ public:
     enum class Answer { Yes, No, RealDialog };
 
     std::vector<DisplayMode> modes;
-    DisplayMode screen = Mode(1024, 768, 32, 60);
+    DisplayMode screen = Mode(1024, 768, 32, 60);  // follows every change taken
     Answer answer = Answer::Yes;
     bool realSwitch = false;   // pass changes on to the system
     std::vector<DisplayMode> refused;  // modes the display does not take

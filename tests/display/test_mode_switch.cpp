@@ -107,6 +107,57 @@ TEST_SUITE("mode switch") {
         }
     }
 
+    TEST_CASE_FIXTURE(Rig, "the mode in force is read again: same-mode check and the way back") {
+        DisplayModeSettings modes(kWinXp, &driver);
+        // Someone else changes the desktop after the start.
+        driver.screen = Mode(800, 600, 32, 75);
+        ListWindow w;
+        modes.FillLists(w.resolutions, w.colours, w.rates);
+        CHECK(ListWindow::Selected(w.resolutions) == "800x600");
+        CHECK(ListWindow::Selected(w.rates) == "75Hz");
+        CHECK(modes.Apply() == DisplayModeSettings::Applied::kSameMode);
+        CHECK(driver.changes.empty());
+
+        // And again while the panel is open: OK switches back to what the
+        // user sees selected; No returns to the mode in force at that time.
+        driver.screen = Mode(1024, 768, 32, 60);
+        driver.answer = FakeDisplay::Answer::No;
+        CHECK(modes.Apply() == DisplayModeSettings::Applied::kTakenBack);
+        REQUIRE(driver.changes.size() == 2);
+        CHECK(driver.changes[0] == Mode(800, 600, 32, 75));
+        CHECK(driver.changes[1] == Mode(1024, 768, 32, 60));
+        CHECK(modes.Current() == Mode(1024, 768, 32, 60));
+    }
+
+    TEST_CASE_FIXTURE(Rig, "the hardware's default rate 1 is the adapter default of the lists") {
+        driver.modes = {Mode(800, 600, 32, 1), Mode(800, 600, 32, 75), Mode(1024, 768, 32, 60)};
+        driver.screen = Mode(800, 600, 32, 1);
+        DisplayModeSettings modes(kWinXp, &driver);
+        ListWindow w;
+        modes.FillLists(w.resolutions, w.colours, w.rates);
+        CHECK(ListWindow::Selected(w.rates) == "Adapter Default");
+        CHECK(modes.Apply() == DisplayModeSettings::Applied::kSameMode);
+        CHECK(driver.changes.empty());
+        CHECK_FALSE(ValueExists(kNt, "DefaultSettings.XResolution"));
+    }
+
+    TEST_CASE_FIXTURE(Rig, "what applying comes to") {
+        DisplayModeSettings modes(kWinXp, &driver);
+        ListWindow w;
+        driver.screen = Mode(640, 480, 32, 60);  // not listed: nothing selected
+        modes.FillLists(w.resolutions, w.colours, w.rates);
+        CHECK(modes.Apply() == DisplayModeSettings::Applied::kNoSelection);
+        driver.screen = Mode(1024, 768, 32, 60);
+        modes.FillLists(w.resolutions, w.colours, w.rates);
+        ListWindow::Select(w.resolutions, 0);
+        modes.OnResolutionChanged();
+        driver.refused = {Mode(800, 600, 32, 60)};
+        CHECK(modes.Apply() == DisplayModeSettings::Applied::kRefused);
+        driver.refused.clear();
+        CHECK(modes.Apply() == DisplayModeSettings::Applied::kSwitched);
+        CHECK(modes.Current() == Mode(800, 600, 32, 60));
+    }
+
     TEST_CASE_FIXTURE(Rig, "no answer in time (150 ticks) switches back") {
         DisplayModeSettings modes(kWinXp, &driver);
         driver.answer = FakeDisplay::Answer::RealDialog;
@@ -229,13 +280,18 @@ TEST_SUITE("mode switch on this system") {
         CHECK_FALSE(modes.SwitchMode(640, 480, now.bitsPerPixel, 60, true));
         REQUIRE(system.results.size() >= 2);
         MESSAGE("640x480 answered " << system.results[1]);
+        // The mode before is read from the system again, which reports the
+        // rate it chose for "adapter default": size and depth must match.
+        const auto sameSize = [](const DisplayMode& a, const DisplayMode& b) {
+            return a.width == b.width && a.height == b.height && a.bitsPerPixel == b.bitsPerPixel;
+        };
         if (system.results[1] == DISP_CHANGE_SUCCESSFUL) {
             REQUIRE(system.results.size() == 3);
-            CHECK(system.changes[2] == kept);
+            CHECK(sameSize(system.changes[2], kept));
         } else {
             CHECK(system.results.size() == 2);
         }
-        CHECK(modes.Current() == kept);
+        CHECK(sameSize(modes.Current(), kept));
         if (same) CHECK(NtRecord() == kept);
         else CHECK_FALSE(ValueExists(kNt, "DefaultSettings.XResolution"));
         const DisplayMode after = DisplaySystem::Real().ScreenMode();

@@ -9,10 +9,25 @@
 #include "DisplayModeSettings.h"
 #include "FakeDisplay.h"
 #include "MonitorDlg.h"
+#include "MsgHandle.h"
 #include "PanelHost.h"
 #include "resource_monitor.h"
 
 namespace {
+
+// Message boxes of the panel, answered at once.
+std::vector<std::string> g_boxes;
+int RecordBox(HWND, const char* text, const char*, UINT) {
+    g_boxes.push_back(text);
+    return IDOK;
+}
+struct BoxRecorder {
+    BoxRecorder() {
+        g_boxes.clear();
+        MsgHandle::SetBoxHook(&RecordBox);
+    }
+    ~BoxRecorder() { MsgHandle::SetBoxHook(nullptr); }
+};
 
 class TestHost : public PanelHost {
 public:
@@ -123,5 +138,39 @@ TEST_SUITE("monitor settings panel") {
         Press(IDOK);
         CHECK(driver.changes.empty());
         CHECK(host.doors == std::vector<bool>{false});
+    }
+
+    TEST_CASE_FIXTURE(PanelRig, "OK that switches nothing says so") {
+        BoxRecorder boxes;
+        DisplayModeSettings modes(kWinXp, &driver);
+        SUBCASE("nothing selected: the panel stays open for a choice") {
+            driver.screen = Mode(640, 480, 32, 60);  // not in the lists
+            panel.InitPanel(&modes);
+            panel.Open();
+            Press(IDOK);
+            CHECK(g_boxes == std::vector<std::string>{"Choose a screen area, colors and a refresh rate first."});
+            CHECK((::GetWindowLongA(panel.hwnd(), GWL_STYLE) & WS_VISIBLE) != 0);
+            CHECK(host.doors.empty());
+            CHECK(driver.changes.empty());
+        }
+        SUBCASE("a mode the display refuses") {
+            driver.refused = {Mode(800, 600, 16, 60)};
+            panel.InitPanel(&modes);
+            panel.Open();
+            Pick(IDC_MON_AREA, 0);
+            Press(IDOK);
+            CHECK(g_boxes == std::vector<std::string>{"The display did not take this mode. Nothing was changed."});
+            CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
+            CHECK(host.doors == std::vector<bool>{false});
+        }
+        SUBCASE("the same mode and a kept switch need no word") {
+            panel.InitPanel(&modes);
+            Press(IDOK);
+            panel.InitPanel(&modes);
+            Pick(IDC_MON_AREA, 0);
+            Press(IDOK);
+            CHECK(driver.changes.size() == 1);
+            CHECK(g_boxes.empty());
+        }
     }
 }
