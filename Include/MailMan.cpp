@@ -5,8 +5,6 @@
 
 namespace {
 
-MailMan::BoxHook g_boxHook = nullptr;
-
 template <typename Fn>
 Fn Lookup(HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
@@ -84,13 +82,9 @@ std::vector<std::string> MailMan::SplitAddresses(const std::string& addresses) {
 
 bool MailMan::Send(const std::string& recipientName, const std::string& addresses,
                    const std::string& subject, const std::string& body) {
-    if (!m_library) {
-        if (g_boxHook)
-            g_boxHook(nullptr, "", "", MB_OK);
-        else
-            ::MessageBoxA(nullptr, "", "", MB_OK);
-        return false;
-    }
+    // Without the library there is nothing to send with; the caller decides
+    // what the user hears of it (a box here would stack up on every alert).
+    if (!m_library) return false;
     // The library takes non-const strings; give it private copies.
     std::vector<char> name(recipientName.begin(), recipientName.end());
     name.push_back('\0');
@@ -132,4 +126,3 @@ bool MailMan::Send(const std::string& recipientName, const std::string& addresse
     return true;
 }
 
-void MailMan::SetBoxHook(BoxHook hook) { g_boxHook = hook; }

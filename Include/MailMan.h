@@ -14,9 +14,6 @@ public:
     // Results of Logon.
     enum { kLogonOk = 0, kLogonFailed = 1, kNoLibrary = 2 };
 
-    // Called instead of MessageBoxA when set; null restores MessageBoxA.
-    typedef int (*BoxHook)(HWND owner, const char* text, const char* caption, UINT type);
-
     // Loads the library and looks up its entry points. Never fails: a missing
     // library (or one without the logon and send calls) leaves it unloaded.
     explicit MailMan(const char* library = "MAPI32.DLL");
@@ -40,8 +37,6 @@ public:
     // The recipient addresses Send uses for `addresses`: "SMTP:" + each part
     // between ";", as typed; a trailing ";" gives a last "SMTP:" alone.
     static std::vector<std::string> SplitAddresses(const std::string& addresses);
-
-    static void SetBoxHook(BoxHook hook);
 
 private:
     MailMan(const MailMan&) = delete;

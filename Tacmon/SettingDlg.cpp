@@ -78,18 +78,18 @@ void SettingDlg::OnOK()
             return;
         }
         auto sender = std::make_unique<MailMan>(m_mailLibrary.c_str());
-        MailMan* mailer = sender.get();
-        // The new sender serves the alerts at once, whatever its logon says.
-        if (host)
-            host->SetMailer(std::move(sender));
-        const int logon = mailer->Logon();
+        const int logon = sender->Logon();
         if (logon == MailMan::kLogonFailed || logon == MailMan::kNoLibrary) {
+            // The sender in use (if any) stays: a sender that cannot log on
+            // never serves the alerts.
             const UINT text = logon == MailMan::kNoLibrary ? IDS_MAPI_MISSING : IDS_MAIL_INIT_FAILED;
             Warn(resources.LoadString(text), resources.LoadString(IDS_WARNING));
             resources.Unload();
             OnCancel();
             return;
         }
+        if (host)
+            host->SetMailer(std::move(sender));
     }
 
     const std::string key = host ? host->RegistryKey() : std::string();

@@ -20,28 +20,15 @@ TEST_CASE("addresses split on ';' exactly as typed") {
     }
 }
 
-namespace {
-int g_boxes = 0;
-std::string g_boxText = "?";
-int CountBox(HWND, const char* text, const char*, UINT type) {
-    ++g_boxes;
-    g_boxText = text;
-    CHECK(type == MB_OK);
-    return IDOK;
-}
-}  // namespace
-
-TEST_CASE("without its library the sender reports 2, sends nothing and shows an empty box") {
-    MailMan::SetBoxHook(&CountBox);
+TEST_CASE("without its library the sender reports 2 and sends nothing, quietly") {
+    // No box either: one per alert would stack up on every refresh.
     MailMan mail("tacmon-test-no-such-mapi.dll");
     CHECK_FALSE(mail.IsLoaded());
     CHECK(mail.GetLibraryPath().empty());
     CHECK(mail.Logon() == MailMan::kNoLibrary);
     mail.Logoff();  // harmless
     CHECK_FALSE(mail.Send("VGA Warning", "a@x.test", "s", "b"));
-    CHECK(g_boxes == 1);
-    CHECK(g_boxText.empty());
-    MailMan::SetBoxHook(nullptr);
+    CHECK_FALSE(mail.Send("VGA Warning", "a@x.test", "s", "b"));
 }
 
 TEST_CASE("a library without the mail entry points counts as missing") {

@@ -179,10 +179,9 @@ TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing save
         REQUIRE(BoxRecorder::boxes.size() == 1);
         CHECK(BoxRecorder::boxes[0].text == "Can not load MAPI32.DLL");
         CHECK(BoxRecorder::boxes[0].caption == "Warning");
-        // The new sender is the document's all the same.
-        CHECK(p.host.mailersSet == 1);
-        REQUIRE(p.host.mailer);
-        CHECK_FALSE(p.host.mailer->IsLoaded());
+        // A sender that cannot log on never becomes the document's.
+        CHECK(p.host.mailersSet == 0);
+        CHECK_FALSE(p.host.mailer);
     }
     // Nothing saved; the panel closed and the doors shut.
     DWORD startup = 9, mail = 9;
