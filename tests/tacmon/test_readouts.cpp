@@ -204,7 +204,8 @@ TEST_CASE("a failed read shows no data and keeps the alarm raised") {
     VMVoltage* v = rig.monitor.GetVoltage(1);
     VMTemperature* t = rig.monitor.GetTemperature(1);
     VMSmartFan* f = rig.monitor.GetFan(1);
-    for (VMItem* item : {static_cast<VMItem*>(v), static_cast<VMItem*>(t), static_cast<VMItem*>(f)}) {
+    VMItem* const items[] = {v, t, f};
+    for (VMItem* item : items) {
         item->SetBus(&bus);
         item->SetEnable(true);
         item->SetWarning(true);
@@ -214,25 +215,22 @@ TEST_CASE("a failed read shows no data and keeps the alarm raised") {
     f->SetUseRpm(true);
     f->SetDivisor(2);
     f->SetLimits(255, 0);
+    // One refresh: the items read, then the readouts follow.
+    const auto refresh = [&] {
+        for (VMItem* item : items) item->Update();
+        rig.readouts.UpdateVoltages();
+        rig.readouts.UpdateTemperatures();
+        rig.readouts.UpdateFans();
+    };
     bus.value = 150;  // 1.20 V, 150 C, a count of 150
-    v->Update();
-    t->Update();
-    f->Update();
-    rig.readouts.UpdateVoltages();
-    rig.readouts.UpdateTemperatures();
-    rig.readouts.UpdateFans();
+    refresh();
     CHECK(rig.volts[0].text == "\n1.20V");
     CHECK(rig.temps[0].text == "\n150 C\n302 F");
     CHECK(rig.fans[0].text == "\n4500\nRPM");
     CHECK(rig.status.Get(HMStatus::kTemp, 0));
 
     bus.ok = false;
-    v->Update();
-    t->Update();
-    f->Update();
-    rig.readouts.UpdateVoltages();
-    rig.readouts.UpdateTemperatures();
-    rig.readouts.UpdateFans();
+    refresh();
     CHECK(rig.volts[0].text == Readouts::kVoltageNoData);
     CHECK(rig.temps[0].text == Readouts::kTemperatureNoData);
     CHECK(rig.fans[0].text == Readouts::kRpmNoData);
@@ -248,10 +246,7 @@ TEST_CASE("a failed read shows no data and keeps the alarm raised") {
 
     bus.ok = true;
     bus.value = 100;
-    v->Update();
-    t->Update();
-    rig.readouts.UpdateVoltages();
-    rig.readouts.UpdateTemperatures();
+    refresh();
     CHECK(rig.volts[0].text == "\n0.80V");
     CHECK(rig.temps[0].text == "\n100 C\n212 F");
 }
