@@ -1,0 +1,21 @@
+// Control numbers of the mail setup dialog.
+#pragma once
+
+#define IDD_SMTP_SETUP 100
+#define IDC_SERVER_LABEL 1001
+#define IDC_SERVER 1002
+#define IDC_PORT_LABEL 1003
+#define IDC_PORT 1004
+#define IDC_SECURITY_LABEL 1005
+#define IDC_SECURITY 1006
+#define IDC_FROM_LABEL 1007
+#define IDC_FROM 1008
+#define IDC_USER_LABEL 1009
+#define IDC_USER 1010
+#define IDC_PASSWORD_LABEL 1011
+#define IDC_PASSWORD 1012
+#define IDC_PASSWORD_HINT 1013
+#define IDC_INTERVAL_LABEL 1014
+#define IDC_INTERVAL 1015
+#define IDC_SEND_TEST 1016
+#define IDC_ANSWER 1017
