@@ -2,7 +2,9 @@
 # The mail library against a TLS-speaking SMTP sink on 127.0.0.1: a test
 # certificate authority made here is added to the Wine prefix's trusted roots
 # by the test program, which then sends through STARTTLS and implicit TLS and
-# checks the refusals.
+# checks the refusals. Then the main program on the virtual board: an alarm
+# reaches both addresses through STARTTLS at once, and the alerts of the
+# following refreshes arrive as one digest when the program closes.
 set -u
 dir="$BUILD/mapi-tls"
 rm -rf "$dir"; mkdir -p "$dir/out"
@@ -33,5 +35,57 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;mapi32=n,b"
   "$dir/mapi_tests.exe" --no-skip --success=false "--test-case=TLS:*"
 rc=$?
 "$WINERUN" --prefix "$PREFIX" --kill
-[ $rc -eq 0 ] || { echo "--- sink commands"; cat "$dir/out/commands.log" 2>/dev/null; }
-exit $rc
+[ $rc -eq 0 ] || { echo "--- sink commands"; cat "$dir/out/commands.log" 2>/dev/null; exit $rc; }
+
+# --- the main program's alarm, by mail through STARTTLS ----------------------
+. "$SRC/tests/tacmon/e2e_common.sh"
+trap 'cleanup; kill $sink 2>/dev/null; wait $sink 2>/dev/null' EXIT
+fresh_program
+printf '[SMTP]\r\nServer=localhost\r\nPort=%s\r\nSecurity=starttls\r\nFrom=board@x.test\r\nTimeout=20\r\n' \
+  "$TLS_PORT_STARTTLS" > "$PROG/MAPI32.ini"
+"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
+board
+ctl reset >/dev/null
+ctl freeze on >/dev/null
+for r in "20 187" "21 156" "22 245" "23 192" "26 50" "27 214" "28 128" "29 200"; do ctl set 2e $r >/dev/null; done
+reg() { "${W[@]}" --timeout 60 "$PREFIX/drive_c/windows/system32/reg.exe" "$@" >/dev/null 2>&1; }
+reg add 'HKLM\Software\Orvo\VgaMonitor\0002' /v EMailEnable /t REG_DWORD /d 1 /f
+reg add 'HKLM\Software\Orvo\VgaMonitor\0002' /v EMail /t REG_SZ /d 'ops@x.test; duty@x.test' /f
+
+# The mails the sink accepted for ADDRESS, as file names.
+mails_to() { grep -l "^X-Sink-Rcpt: $1"$'\r'"\$" "$dir"/out/*.eml 2>/dev/null; }
+wait_mails() {  # wait_mails ADDRESS COUNT SECONDS
+  local s
+  for s in $(seq 1 $(($3 * 5))); do
+    [ "$(mails_to "$1" | wc -l)" -ge "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+start_tacmon
+probe wait 120 >/dev/null || die "no window: $(cat "$PREFIX.tacmon.log")"
+ctl set 2e 26 96 >/dev/null
+for a in ops@x.test duty@x.test; do
+  if wait_mails $a 1 120; then
+    m=$(tr -d '\r' < "$(mails_to $a | head -n1)")
+    grep -q '^X-Sink-Tls: yes$' <<<"$m" && ok "$a: alarm mail through TLS" || fail "$a: not through TLS: $m"
+    grep -q '^Subject: VGA Hardware Alert: ' <<<"$m" && grep -q 'GPU Temperature abnormal!, GPU Temperature :  96$' <<<"$m" \
+      && ok "$a: subject and record" || fail "$a: mail text: $m"
+  else
+    fail "$a: no alarm mail"
+  fi
+done
+sleep 7  # two more refreshes with the alarm: collected for the digest
+check "one mail per address while the alarm lasts" "1 1" "$(mails_to ops@x.test | wc -l) $(mails_to duty@x.test | wc -l)"
+ctl set 2e 26 50 >/dev/null
+probe close >/dev/null
+wait_tacmon 60
+check "exit code" 0 "$TACMON_RC"
+if wait_mails ops@x.test 2 60; then
+  d=$(tr -d '\r' < "$(grep -l '(digest of' $(mails_to ops@x.test) | head -n1)")
+  grep -Eq '^Subject: VGA Hardware Alert: .* \(digest of [0-9]+\)$' <<<"$d" && ok "digest at exit" || fail "digest: $d"
+  grep -q '^X-Sink-Tls: yes$' <<<"$d" && ok "digest through TLS" || fail "digest not through TLS"
+else
+  fail "no digest when the program closed"
+fi
+finish
