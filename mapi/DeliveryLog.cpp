@@ -42,10 +42,11 @@ bool DeliveryLog::Write(const std::string& recipient, const std::string& outcome
                   t.wMinute, t.wSecond);
     std::string line = std::string(stamp) + "  " + Clean(recipient, 254) + "  " + Clean(outcome) + "  " +
                        Clean(reply) + "\r\n";
-    HANDLE file = ::CreateFileA(m_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // Append-only access: lines written at the same time by the worker and a
+    // caller each land whole at the end.
+    HANDLE file = ::CreateFileA(m_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    ::SetFilePointer(file, 0, nullptr, FILE_END);
     DWORD written = 0;
     bool ok = ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
               written == line.size();
