@@ -4,6 +4,10 @@
 # the x86 build runs on every processor the suite supports.
 if(NOT BEARSSL_DIR)
   set(BEARSSL_DIR ${CMAKE_SOURCE_DIR}/build/deps/bearssl)
+  # A tree configured before the setup script fetched it (a new checkout).
+  if(NOT EXISTS ${BEARSSL_DIR}/inc/bearssl.h)
+    execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/tools/setup-deps.sh --fetch-bearssl)
+  endif()
 endif()
 if(NOT EXISTS ${BEARSSL_DIR}/inc/bearssl.h)
   message(FATAL_ERROR "BearSSL source not found in ${BEARSSL_DIR}: run make setup "
