@@ -4,8 +4,8 @@
 #    the title in its template) with the help pane on the panel's page;
 #  - one change per panel kind reaches its target: the temperature limit
 #    register, the core voltage level, the fan's smart control, the registry
-#    and the Run value, the board's clocks; Monitor Settings' OK with no mode
-#    chosen switches nothing;
+#    and the Run value, the board's clocks; Monitor Settings' OK with the lists
+#    as they open switches nothing (and says so when nothing is selected);
 #  - OK and Cancel shut the doors and hide the help pane.
 set -u
 . "$(dirname "$0")/e2e_common.sh"
@@ -164,14 +164,26 @@ grep -Eq "^core $core(\.0+)? MHz" <<<"$clocks" && ok "core clock $core MHz appli
 probe panel 2 >/dev/null
 wait_doors 0 && ok "Overclocking Cancel shuts the doors" || fail "doors open after Overclocking Cancel"
 
-# --- Monitor Settings: OK with nothing chosen switches nothing ---------------------
+# --- Monitor Settings: OK with the lists as they open switches nothing -------------
+# Wine lists the mode in force on one loader and not on the other: with it
+# selected OK closes without a word; with nothing selected OK says so and the
+# panel stays open for a choice.
 geometry() { DISPLAY=$(sed -n 's/^export DISPLAY=//p' <("${W[@]}" --print-env)) xdotool getdisplaygeometry; }
 screen=$(geometry)
 probe click 5008 >/dev/null
 wait_panel "Monitor Settings" || fail "no Monitor Settings panel"
 probe panel 1 >/dev/null
-wait_doors 0 && ok "Monitor OK shuts the doors" || fail "doors open after Monitor OK"
-check "no confirmation asked" nobox "$(probe answer 2 2)"
+box=$(probe answer 5 1)
+if [ "$box" = nobox ]; then
+  ok "Monitor OK with the mode in force selected asks nothing"
+  wait_doors 0 && ok "Monitor OK shuts the doors" || fail "doors open after Monitor OK"
+else
+  check "Monitor OK with nothing selected says so" \
+    "box caption=Warning|Choose a screen area, colors and a refresh rate first." "$box"
+  wait_panel "Monitor Settings" && ok "the panel stays open for a choice" || fail "Monitor panel closed: $PANEL"
+  probe panel 2 >/dev/null
+  wait_doors 0 && ok "Monitor Cancel shuts the doors" || fail "doors open after Monitor Cancel"
+fi
 check "screen unchanged" "$screen" "$(geometry)"
 
 probe close >/dev/null
