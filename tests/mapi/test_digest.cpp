@@ -106,3 +106,34 @@ TEST_CASE("twenty alerts in one minute: one mail and one digest of the other nin
     CHECK(ListsInOrder(mails[1].Body(), "record ", 2, 20));
     CHECK(WaitForLog("a@x.test  sent digest of 19  250"));
 }
+
+TEST_CASE("retries: a server that cannot be reached is tried again, then given up and logged") {
+    MapiIniGuard guard;
+    unsigned short port;
+    {
+        SmtpSink gone;
+        REQUIRE(gone.Start());
+        port = gone.Port();
+    }
+    WriteMapiIni(port);
+    std::string logPath = ProgramDirectory() + "retry-test.log";
+    ::DeleteFileA(logPath.c_str());
+    MailQueue queue(MapiIniPath(), logPath);
+    RetryPlan plan;
+    plan.firstPauseMs = 100;
+    plan.longestPauseMs = 200;
+    plan.giveUpAfterMs = 1500;
+    queue.SetRetryPlan(plan);
+    REQUIRE(queue.Enqueue(Mail("a@x.test", "Alert", "r1"), 0));
+    DWORD start = ::GetTickCount();
+    std::string log;
+    while (log.find("given up") == std::string::npos && ::GetTickCount() - start < 30000) {
+        ::Sleep(50);
+        log = ReadTextFile(logPath);
+    }
+    CAPTURE(log);
+    CHECK(log.find("a@x.test  not sent, next try in 0 s  ") != std::string::npos);
+    CHECK(log.find("a@x.test  given up after ") != std::string::npos);
+    CHECK(queue.Flush(5000));  // nothing waits any more
+    ::DeleteFileA(logPath.c_str());
+}
