@@ -4,6 +4,7 @@
 #include "GraphicsCard.h"
 #include "PanelHost.h"
 #include "ResourceManager.h"
+#include "VirtualBoard.h"
 #include "resource_panels.h"
 
 AboutDlg::AboutDlg(PanelHost* panelHost) : PanelDialog(IDD_ABOUT, panelHost) {}
@@ -48,9 +49,13 @@ void AboutDlg::Fill()
         SetLabel(IDC_ABOUT_NOTICE, notice);
     GraphicsCard* card = host ? host->Card() : nullptr;
     const CardInfo* info = card ? card->GetCardInfo() : nullptr;
-    SetLabel(IDC_ABOUT_INFO,
-             CardText(info, resources.LoadString(IDS_MODEL_NAME), resources.LoadString(IDS_CHIP_TYPE),
-                      resources.LoadString(IDS_MEMORY_SIZE), resources.LoadString(IDS_BIOS_VERSION)));
+    std::string text =
+        CardText(info, resources.LoadString(IDS_MODEL_NAME), resources.LoadString(IDS_CHIP_TYPE),
+                 resources.LoadString(IDS_MEMORY_SIZE), resources.LoadString(IDS_BIOS_VERSION));
+    // Simulated readings must never pass for the board's.
+    if (VirtualBoard::InUse())
+        text += resources.LoadString(IDS_VIRTUAL_BOARD);
+    SetLabel(IDC_ABOUT_INFO, text);
     resources.Unload();
 }
 

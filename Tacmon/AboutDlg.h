@@ -1,7 +1,7 @@
 // The "About Clokra" panel (template 141): the product line and the maker's
 // notice, and what the adapter facade knows of the card (model, chip type,
-// memory size, BIOS version). It fills itself each time it is shown or
-// hidden.
+// memory size, BIOS version), and a plain notice when the virtual board
+// stands in for the board. It fills itself each time it is shown or hidden.
 #pragma once
 
 #include <string>

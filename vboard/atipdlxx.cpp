@@ -60,4 +60,8 @@ int32_t ATILIB_CALL ATIDL_GetRotation(int32_t, void*) { return kNotSupported; }
 int32_t ATILIB_CALL ATIDL_SetRotation(int32_t, void*) { return kNotSupported; }
 int32_t ATILIB_CALL ATIDL_GetConnectors(int32_t, void*) { return kNotSupported; }
 
+// Not the driver's: tells the programs that they run on the virtual board, so
+// that they can say their readings are simulated.
+int32_t ATILIB_CALL VirtualBoardVersion() { return 1; }
+
 }  // extern "C"

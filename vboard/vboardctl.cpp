@@ -9,6 +9,21 @@
 #include "BoardControl.h"
 #include "win/DllSearchPath.h"
 #include "BoardSession.h"
+#include "adapter/VirtualBoard.h"
+
+namespace {
+
+// Whether the programs beside vboardctl run on this board: they load the
+// display library by name, their own folder first.
+std::string BoardUse() {
+    std::string path;
+    if (VirtualBoard::InUse(&path))
+        return "virtual board in use: the programs in this folder show simulated readings\n";
+    if (path.empty()) return "virtual board not in use: the programs in this folder find no display library\n";
+    return "virtual board not in use: the programs in this folder use the display driver's " + path + "\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     win::HardenDllSearchPath();
@@ -29,6 +44,7 @@ int main(int argc, char** argv) {
         const std::string& notice = vboard::BoardSession::Store().Notice();
         if (!notice.empty()) err += "vboardctl: " + notice + "\n";
         rc = vboard::BoardControl::Run(*state, args, out, err);
+        if (rc == vboard::BoardControl::kOk && args[0] == "status") out = BoardUse() + out;
         if (state->iniMessage[0] && rc != vboard::BoardControl::kBadDescription)
             err += std::string("vboardctl: faulty board description, the board has no devices: ") +
                    state->iniMessage + "\n";

@@ -269,7 +269,8 @@ TEST_CASE("About: one block per known card field")
     CHECK_FALSE(::IsWindowVisible(panel.Item(IDCANCEL)));
     panel.Open();
     CHECK(panel.ItemText(IDC_ABOUT_NOTICE) == "VGA Clokra\nOrvo Technology. All rights reserved.");
-    CHECK(panel.ItemText(IDC_ABOUT_INFO).empty());  // no card
+    // No card; the display library beside the tests is the virtual board's.
+    CHECK(panel.ItemText(IDC_ABOUT_INFO) == "Virtual board in use: the readings are simulated.");
     Press(panel.hwnd(), IDOK);
     CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
     CHECK(host.doors == std::vector<bool>{false});

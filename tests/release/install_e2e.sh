@@ -68,7 +68,8 @@ cp "$dest/config/0002/save.ini" "$work/user-save.ini"
 printf '[SMTP]\nServer=mine.example\n' > "$dest/MAPI32.ini"
 printf 'U' > "$dest/HDTV.cfg"
 echo "record" > "$dest/Error.log"
-run "$dest/vboardctl.exe" status >/dev/null 2>&1 || fail "vboardctl status in the installed folder"
+status=$(run "$dest/vboardctl.exe" status 2>&1) || fail "vboardctl status in the installed folder"
+echo "$status" | head -1 | grep -q "^virtual board in use" || fail "vboardctl status does not say the board is in use: $status"
 board=$(find "$PREFIX/drive_c/users" -path '*Orvo/VirtualBoard/board.dat' | head -1)
 [ -n "$board" ] || fail "the virtual board kept no state"
 printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Orvo\\VgaMonitor\\0002]\r\n"Startup"="1"\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Orvo\\VGAPACE]\r\n"Core"="300"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvo\\VOVEROVUR]\r\n"HID"="1"\r\n' > "$work/settings.reg"
@@ -153,5 +154,11 @@ done
 for v in "VGA Clokra" VGAPACE HDTVStartup "Mode Sense" DisplayName; do
   echo "$out" | grep -q "    $v    " && fail "removal with /REMOVESETTINGS left the value $v"
 done
-echo "installed, upgraded, refused while running, removed keeping and removing settings"
+
+# --- The same installer on Windows 98 (no administrator check there)
+rm -rf "$dest"
+"$WINERUN" --arch x86 --prefix "$PREFIX" --winver 98 --xvfb --keep --timeout 180 "$work/setup-1.0.1.exe" /S '/D=C:\Clokra' \
+  >/dev/null 2>&1 || fail "install on Windows 98: exit code $?"
+[ -f "$dest/Tacmon.exe" ] && [ -f "$dest/config/0002/save.ini" ] || fail "install on Windows 98 left no programs"
+echo "installed, upgraded, refused while running, removed keeping and removing settings, installed on 98"
 exit 0

@@ -89,10 +89,12 @@ for c in "${cases[@]}"; do
     *) fail "$id: help address [$address], wanted .../$page" ;;
   esac
 done
-# The About panel fills itself with the card's texts when shown.
+# The About panel fills itself with the card's texts when shown, and says
+# plainly that the readings come from the virtual board.
 probe click 5005 >/dev/null
-wait_panel "About Clokra" && grep -q '^pctl id=1021 .*Model Name' <<<"$PANEL" \
-  && ok "About shows the card" || fail "About text: $(panel_text 1021)"
+wait_panel "About Clokra" \
+  && grep -q '^pctl id=1021 .*Model Name.*Virtual board in use: the readings are simulated\.' <<<"$PANEL" \
+  && ok "About shows the card and the virtual board" || fail "About text: $(panel_text 1021)"
 
 # --- Cancel shuts the doors -------------------------------------------------------
 probe panel 2 >/dev/null

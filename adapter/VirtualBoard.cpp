@@ -1,0 +1,27 @@
+#include "VirtualBoard.h"
+
+#include <windows.h>
+
+namespace VirtualBoard {
+
+const char kMarker[] = "VirtualBoardVersion";
+
+bool InUse(std::string* path, const char* moduleName) {
+    if (path) path->clear();
+    if (!moduleName || !*moduleName) return false;
+    // The copy the program runs with, else the one it would load.
+    HMODULE module = ::GetModuleHandleA(moduleName);
+    const bool loadedHere = module == nullptr;
+    if (loadedHere) module = ::LoadLibraryA(moduleName);
+    if (!module) return false;
+    if (path) {
+        char buf[MAX_PATH];
+        DWORD n = ::GetModuleFileNameA(module, buf, sizeof buf);
+        if (n > 0 && n < sizeof buf) path->assign(buf, n);
+    }
+    const bool marked = ::GetProcAddress(module, kMarker) != nullptr;
+    if (loadedHere) ::FreeLibrary(module);
+    return marked;
+}
+
+}  // namespace VirtualBoard
