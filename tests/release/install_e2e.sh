@@ -68,6 +68,13 @@ cp "$dest/config/0002/save.ini" "$work/user-save.ini"
 printf '[SMTP]\nServer=mine.example\n' > "$dest/MAPI32.ini"
 printf 'U' > "$dest/HDTV.cfg"
 echo "record" > "$dest/Error.log"
+echo "record" > "$dest/MAPI32.log"
+usermail=$(find "$PREFIX/drive_c/users" -maxdepth 3 -type d \( -name 'Application Data' -o -name Roaming \) | head -1)
+[ -n "$usermail" ] || fail "no application data folder in the prefix"
+usermail="$usermail/Orvo/VGA Clokra"
+mkdir -p "$usermail"
+printf '[SMTP]\nServer=user.example\n' > "$usermail/MAPI32.ini"
+echo "record" > "$usermail/MAPI32.log"
 status=$(run "$dest/vboardctl.exe" status 2>&1) || fail "vboardctl status in the installed folder"
 echo "$status" | head -1 | grep -q "^virtual board in use" || fail "vboardctl status does not say the board is in use: $status"
 board=$(find "$PREFIX/drive_c/users" -path '*Orvo/VirtualBoard/board.dat' | head -1)
@@ -129,7 +136,8 @@ for f in Tacmon.exe HDTV.exe ModeSense.exe ravn.sys Root.ini skin config/Chip.in
   [ -e "$dest/$f" ] && fail "removal left $f"
 done
 cmp -s "$dest/config/0002/save.ini" "$work/user-save.ini" || fail "removal keeping settings lost save.ini"
-for f in Error.log HDTV.cfg MAPI32.ini; do [ -f "$dest/$f" ] || fail "removal keeping settings lost $f"; done
+for f in Error.log HDTV.cfg MAPI32.ini MAPI32.log; do [ -f "$dest/$f" ] || fail "removal keeping settings lost $f"; done
+for f in MAPI32.ini MAPI32.log; do [ -f "$usermail/$f" ] || fail "removal keeping settings lost the user's $f"; done
 [ -f "$board" ] || fail "removal keeping settings lost the virtual board's state"
 out=$(regdump "${settingkeys[@]}" "$runkey" "$uninstkey")
 for k in "${settingkeys[@]}"; do echo "$out" | grep -qF "$k|" || fail "removal keeping settings lost $k"; done
@@ -146,6 +154,7 @@ uninstall /REMOVESETTINGS || fail "removal with /REMOVESETTINGS exit code $?"
 left=$(cd "$dest" 2>/dev/null && find . -mindepth 1 ! -name Uninstall.exe)
 [ -z "$left" ] || fail "removal with /REMOVESETTINGS left: $left"
 [ -e "$board" ] && fail "removal with /REMOVESETTINGS left the virtual board's state"
+[ -e "$usermail" ] && fail "removal with /REMOVESETTINGS left the user's mail settings: $(ls "$usermail")"
 [ -e "$startmenu" ] && fail "removal with /REMOVESETTINGS left the Start menu folder"
 out=$(regdump 'HKLM\Software\Orvo' 'HKCU\Software\Orvo' "$runkey" "$uninstkey")
 for k in 'HKLM\Software\Orvo' 'HKCU\Software\Orvo'; do

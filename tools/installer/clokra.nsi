@@ -321,13 +321,21 @@ Section "Uninstall"
     Delete "$INSTDIR\Error.log"
     Delete "$INSTDIR\HDTV.cfg"
     Delete "$INSTDIR\MAPI32.ini"
+    Delete "$INSTDIR\MAPI32.log"
+    Delete "$INSTDIR\MAPI32.old.log"
     DeleteRegKey HKLM "Software\Orvo\VgaMonitor"
     DeleteRegKey HKLM "Software\Orvo\VGAPACE"
     DeleteRegKey /ifempty HKLM "Software\Orvo"
     DeleteRegKey HKCU "Software\Orvo\VOVEROVUR"
     DeleteRegKey /ifempty HKCU "Software\Orvo"
-    ; The virtual board's state, kept for the user who runs the removal
+    ; The mail settings and delivery log and the virtual board's state kept
+    ; for the user who runs the removal
     SetShellVarContext current
+    Delete "$APPDATA\Orvo\VGA Clokra\MAPI32.ini"
+    Delete "$APPDATA\Orvo\VGA Clokra\MAPI32.log"
+    Delete "$APPDATA\Orvo\VGA Clokra\MAPI32.old.log"
+    RMDir "$APPDATA\Orvo\VGA Clokra"
+    RMDir "$APPDATA\Orvo"
     Delete "$LOCALAPPDATA\Orvo\VirtualBoard\board.dat"
     RMDir "$LOCALAPPDATA\Orvo\VirtualBoard"
     RMDir "$LOCALAPPDATA\Orvo"
