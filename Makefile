@@ -5,7 +5,7 @@
 #   make test     set up, build x86 and x64, run every test on both
 #   make build    both architectures, no tests
 #   make release  the Windows installer of the x86 suite
-#   make bench    run the benchmarks and print their figures
+#   make bench    run every benchmark as its test does and print the figures
 #   make clean    remove build/ and out/
 
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
@@ -26,7 +26,7 @@ build-$(1):
 	cmake --build build/$(1) -j $(JOBS)
 
 test-$(1):
-	ctest --test-dir build/$(1) -j $(CTEST_JOBS) --output-on-failure --timeout 900
+	ctest --test-dir build/$(1) -j $(CTEST_JOBS) -LE '^manual$$$$' --output-on-failure --timeout 900
 endef
 $(foreach a,$(ARCHES),$(eval $(call ARCH_RULES,$(a))))
 

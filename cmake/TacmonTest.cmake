@@ -72,3 +72,23 @@ function(tacmon_e2e_test)
     TIMEOUT ${T_TIMEOUT} LABELS e2e FIXTURES_REQUIRED wine_${TACMON_ARCH}
     ENVIRONMENT "ARCH=${TACMON_ARCH};OUT=${TACMON_OUT};TESTBIN=${TACMON_TESTBIN};WINERUN=${TACMON_WINERUN};PREFIX=${CMAKE_BINARY_DIR}/wine/e2e-${T_NAME};TEMPLATE_PREFIX=${TACMON_WINEPREFIX};SRC=${CMAKE_SOURCE_DIR};BUILD=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# tacmon_bench(NAME <name> TARGET <exe target> [ARGS ...] [TIMEOUT s] [MANUAL])
+# A benchmark program run in the unit-test session; it prints its figures and
+# fails only when it cannot run. MANUAL ones run through `make bench` only
+# (label "manual", which `make test` leaves out).
+function(tacmon_bench)
+  cmake_parse_arguments(T "MANUAL" "NAME;TARGET;TIMEOUT" "ARGS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(labels bench)
+  if(T_MANUAL)
+    list(APPEND labels manual)
+  endif()
+  add_test(NAME ${TACMON_ARCH}.bench.${T_NAME}
+           COMMAND ${TACMON_WINERUN} --arch ${TACMON_ARCH} --prefix ${TACMON_WINEPREFIX} --xvfb
+                   --timeout ${T_TIMEOUT} $<TARGET_FILE:${T_TARGET}> ${T_ARGS})
+  set_tests_properties(${TACMON_ARCH}.bench.${T_NAME} PROPERTIES FIXTURES_REQUIRED wine_${TACMON_ARCH}
+                       TIMEOUT ${T_TIMEOUT} LABELS "${labels}")
+endfunction()

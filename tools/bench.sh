@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of a build and prints its figures.
+# Runs every benchmark of a build the way its test runs it (the same session,
+# program-folder copy and virtual board) and prints the figures.
 #   tools/bench.sh [x64|x86]
 set -u
 arch=${1:-x64}
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin="$root/build/$arch/testbin"
-prefix="$root/build/$arch/wine/bench"
-trap '"$root/tools/winerun.sh" --prefix "$prefix" --kill' EXIT
-shopt -s nullglob
-for exe in "$bin"/bench_*.exe "$bin"/*_bench.exe; do
-  echo "== $(basename "$exe") ($arch)"
-  "$root/tools/winerun.sh" --arch "$arch" --prefix "$prefix" --xvfb --keep --timeout 600 "$exe"
-done
+ctest --test-dir "$root/build/$arch" -L '^bench$' -j 1 -V --timeout 900 |
+  sed -n -e 's/^[0-9]*: //p' -e '/tests passed\|tests failed\|Passed\|Failed/p'
+exit "${PIPESTATUS[0]}"
