@@ -48,14 +48,26 @@ void CTacmonView::Fatal(const char* text, const char* caption) {
     win::App::EndProcess(0);
 }
 
+namespace {
+LONGLONG Counter() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+}  // namespace
+
 void CTacmonView::OnInitialUpdate(const char* commandLine) {
+    m_marks.begin = Counter();
     Show(SW_HIDE);
     if (m_doc.m_adapter) {
         if (const CardInfo* info = m_doc.m_adapter->GetCardInfo()) m_deviceId = info->deviceId;
     }
     BuildSkin();
+    m_marks.skin = Counter();
     CreatePanels();
+    m_marks.panels = Counter();
     if (!RefreshAll()) Fatal(kReadError, kReadErrorCaption);
+    m_marks.refresh = Counter();
     m_inBackground = RefreshTicker::IsBackgroundArgument(commandLine);
     CTacmonDoc* doc = &m_doc;
     m_beeper.Start([doc] { return doc->m_monitor.IsBeeping(); });

@@ -48,6 +48,13 @@ public:
     bool RefreshAll();
     // The refresh in the tray: monitor, clock packet and alarms only.
     void RefreshQuiet();
+
+    // Performance-counter readings taken as the first update went: before
+    // it, after the skin, after the panels and after the first refresh.
+    struct UpdateMarks {
+        LONGLONG begin = 0, skin = 0, panels = 0, refresh = 0;
+    };
+    const UpdateMarks& InitialUpdateMarks() const { return m_marks; }
     void SendClockPacket();
 
     // Closes the panels, opens the doors and shows the element's panel.
@@ -114,4 +121,5 @@ private:
     std::string m_rememberedFull;
     std::string m_rememberedQuiet;
     bool m_timerRunning = false;
+    UpdateMarks m_marks;
 };

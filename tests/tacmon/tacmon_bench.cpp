@@ -3,11 +3,18 @@
 // counts after 10 and after 1,000 refreshes. Runs from a copy of the program
 // folder on the frozen virtual board; every refresh changes two readings so
 // the readouts repaint. Exit code 1 when the object counts grew.
+//
+//   tacmon_bench.exe startup   only the start-up, as one line of phases: the
+//                              time from process start to the end of each
+//                              phase, in ms (main, identification and
+//                              configuration, frame and view windows, skin,
+//                              panels, first refresh, first paint)
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "CMainFrame.h"
 #include "CTacmonDoc.h"
@@ -73,15 +80,31 @@ unsigned UserObjects(const char** method) {
     return count;
 }
 
+double Ms(LONGLONG from, LONGLONG to) {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+LONGLONG Counter() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool startupOnly = argc > 1 && std::strcmp(argv[1], "startup") == 0;
+    const double atMain = static_cast<double>(MsSinceProcessStart());
+    const LONGLONG mainMark = Counter();
     CTacmonDoc doc;
     CTacmonDoc::Failure failure;
     if (!doc.Start(failure)) {
         std::printf("start-up failed: string %u\n", failure.text);
         return 2;
     }
+    const LONGLONG started = Counter();
     CMainFrame frame;
     if (!frame.Create()) return 2;
     CTacmonView view(doc);
@@ -90,6 +113,16 @@ int main() {
     ::UpdateWindow(frame.hwnd());
     Pump();
     ::GdiFlush();
+    const LONGLONG painted = Counter();
+    const CTacmonView::UpdateMarks& m = view.InitialUpdateMarks();
+    if (startupOnly) {
+        std::printf("startup main=%.0f identify=%.0f windows=%.0f skin=%.0f panels=%.0f refresh=%.0f paint=%.0f\n",
+                    atMain, atMain + Ms(mainMark, started), atMain + Ms(mainMark, m.begin),
+                    atMain + Ms(mainMark, m.skin), atMain + Ms(mainMark, m.panels), atMain + Ms(mainMark, m.refresh),
+                    atMain + Ms(mainMark, painted));
+        frame.Destroy();
+        return 0;
+    }
     std::printf("start to first painted readouts: %lld ms\n", static_cast<long long>(MsSinceProcessStart()));
 
     const char* gdiMethod = "";

@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
 # Benchmark of the main window on the virtual board (figures printed; fails
 # only when GDI or USER objects grow between 10 and 1,000 refreshes).
+# Start-up is measured against a bare window in the same session: the runs
+# alternate, and the medians, their ratio and the median time at the end of
+# each start-up phase are printed.
 set -u
 . "$(dirname "$0")/e2e_common.sh"
+ROUNDS=${BENCH_ROUNDS:-7}
 
 fresh_program
-cp "$TESTBIN/tacmon_bench.exe" "$PROG/"
+cp "$TESTBIN/tacmon_bench.exe" "$TESTBIN/bare_window.exe" "$PROG/"
 "${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
 board
 ctl reset >/dev/null
 ctl freeze on >/dev/null
+
+run() { "${W[@]}" --timeout 300 "$PROG/$1" "${@:2}" 2>/dev/null | tr -d '\r'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One warm-up start of each, then alternating runs.
+run bare_window.exe >/dev/null
+run tacmon_bench.exe startup >/dev/null
+bare="" phases=""
+for _ in $(seq 1 "$ROUNDS"); do
+  bare+=$(run bare_window.exe | sed -n 's/.*first paint \([0-9]*\) ms.*/\1/p')$'\n'
+  phases+=$(run tacmon_bench.exe startup | grep '^startup ')$'\n'
+done
+field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$phases" | median; }
+b=$(grep . <<<"$bare" | median)
+t=$(field paint)
+[ -n "$b" ] && [ -n "$t" ] || fail "start-up runs gave no figures"
+echo "start to first paint, median of $ROUNDS alternating runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
+echo "  bare window: $b ms, Tacmon: $t ms, ratio $(awk -v t="$t" -v b="$b" 'BEGIN { if (b > 0) printf "%.2f", t / b }')"
+echo "Tacmon start-up phases (median ms since process start at the end of each; the step in brackets):"
+prev=0
+for p in main identify windows skin panels refresh paint; do
+  v=$(field "$p")
+  printf '  %-9s %6s  (+%s)\n' "$p" "$v" "$(awk -v a="$v" -v b="$prev" 'BEGIN { printf "%.0f", a - b }')"
+  prev=$v
+done
+
 "${W[@]}" --timeout 600 "$PROG/tacmon_bench.exe" 2>/dev/null | tr -d '\r'
 rc=${PIPESTATUS[0]}
 [ "$rc" = 0 ] || fail "benchmark ended with $rc"
