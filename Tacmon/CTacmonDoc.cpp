@@ -30,6 +30,18 @@ std::string ResString(UINT id) {
     return text;
 }
 
+// One line per replaced value: file, [section], key and the text found.
+std::string ReplacedList(const std::vector<ReplacedValue>& replaced) {
+    std::string text = ResString(IDS_SETTINGS_REPLACED);
+    const std::string missing = ResString(IDS_VALUE_MISSING);
+    for (const ReplacedValue& r : replaced) {
+        text += "\n" + r.file + " [" + r.section + "]";
+        if (!r.key.empty()) text += " " + r.key;
+        text += r.key.empty() || r.value.empty() ? " " + missing : "=" + r.value;
+    }
+    return text;
+}
+
 }  // namespace
 
 CTacmonDoc::CTacmonDoc() = default;
@@ -86,6 +98,10 @@ bool CTacmonDoc::Start(Failure& failure) {
     // 6. The monitor: description and settings files, chip set-up.
     m_monitor.SetCardName(card);
     if (!m_monitor.Load()) return fail(IDS_INIT_VALUE_FAIL, IDS_ERROR, MB_ICONSTOP);
+    if (!m_monitor.GetReplaced().empty()) {
+        ::MessageBoxA(nullptr, ReplacedList(m_monitor.GetReplaced()).c_str(), CTacmonApp::kAppTitle,
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
 
     // 7. Mail alerts.
     LoadMailSettings();

@@ -75,6 +75,8 @@ void VMFan::WriteLimits() {
     m_limitsWritten = true;
 }
 
+bool VMFan::LimitFits(double limit) const { return limit >= 0.0 && limit < 256.0; }
+
 bool VMFan::ReadFanChip(const std::string& path) {
     ReadChipIni(path);
     m_divisorAddr = ReadItemByte(path, "DivisorAddr", 0);

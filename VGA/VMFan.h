@@ -38,6 +38,7 @@ public:
     static uint8_t DivisorCode(uint8_t d);
 
 protected:
+    bool LimitFits(double limit) const override;
     bool ReadFanChip(const std::string& path);
     bool ReadFanSettings(const std::string& path);
     bool WriteFanSettings(const std::string& path);

@@ -155,6 +155,79 @@ bool VMItem::FileExists(const std::string& path) {
     return true;
 }
 
+void VMItem::BeginCheck(const std::string& defaults, std::vector<ReplacedValue>* out) {
+    m_defaults = defaults;
+    m_replaced = out;
+    m_sectionMissing = false;
+}
+
+void VMItem::EndCheck() {
+    m_defaults.clear();
+    m_replaced = nullptr;
+    m_sectionMissing = false;
+}
+
+void VMItem::Replaced(const std::string& path, const char* key, const std::string& text) const {
+    if (m_replaced) m_replaced->push_back({path, m_section, key, text});
+}
+
+bool VMItem::LimitFits(double) const { return true; }
+
+namespace {
+
+// A whole number as the profile files hold it: optional sign and digits,
+// surrounding blanks allowed, within the int range.
+bool ParseWhole(const char* text, int& value) {
+    while (*text == ' ' || *text == '\t') ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+') negative = *text++ == '-';
+    if (*text < '0' || *text > '9') return false;
+    long long n = 0;
+    while (*text >= '0' && *text <= '9') {
+        n = n * 10 + (*text++ - '0');
+        if (n > 2147483648LL) return false;
+    }
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text) return false;
+    if (negative) n = -n;
+    if (n > INT_MAX || n < INT_MIN) return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+bool HasSection(const std::string& path, const std::string& section) {
+    char keys[64];
+    return GetPrivateProfileStringA(section.c_str(), nullptr, "", keys, sizeof(keys), path.c_str()) > 0;
+}
+
+}  // namespace
+
+int VMItem::CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const {
+    const int fallback = ReadInt(m_defaults, m_section.c_str(), key, def);
+    if (m_sectionMissing) return fallback;
+    if (!HasKey(path, key)) {
+        Replaced(path, key, "");
+        return fallback;
+    }
+    char text[64];
+    GetPrivateProfileStringA(m_section.c_str(), key, "", text, sizeof(text), path.c_str());
+    int value = 0;
+    if (!ParseWhole(text, value) || value < lo || value > hi) {
+        Replaced(path, key, text);
+        return fallback;
+    }
+    return value;
+}
+
+int VMItem::CheckedLimit(const std::string& path, const char* key, int value, double lo, double hi) const {
+    const int fallback = ReadInt(m_defaults, m_section.c_str(), key, 0);
+    if (value == fallback) return value;
+    const double limit = value / 100.0;
+    if (limit >= lo && limit <= hi && LimitFits(limit)) return value;
+    Replaced(path, key, std::to_string(value));
+    return fallback;
+}
+
 bool VMItem::ReadChipIni(const std::string& path) {
     m_chipId = ReadByte(path, "Global", "ChipID", 0);
     m_speed = ReadByte(path, "Global", "Speed", 0);
@@ -168,16 +241,32 @@ bool VMItem::ReadChipIni(const std::string& path) {
 
 bool VMItem::ReadSettingsIni(const std::string& path) {
     char name[256] = "";
-    GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), path.c_str());
+    if (IsChecking()) {
+        m_sectionMissing = !HasSection(path, m_section);
+        if (m_sectionMissing) Replaced(path, "", "");
+    }
+    const bool nameFromDefaults = IsChecking() && (m_sectionMissing || !HasKey(path, "Name"));
+    if (nameFromDefaults) {
+        GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), m_defaults.c_str());
+        if (!m_sectionMissing) Replaced(path, "Name", "");
+    } else {
+        GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), path.c_str());
+    }
     const bool enable = ReadItemFlag(path, "Enable");
     const bool beep = ReadItemFlag(path, "BeepEnable");
     const bool warning = ReadItemFlag(path, "WarningEnable");
     const bool shutDown = ReadItemFlag(path, "ShutDownEnable");
     const int shutDownTime = ReadItemInt(path, "ShutDownTime", 30);
-    const double hiLimit = ReadItemInt(path, "HiLimit", 0) / 100.0;
-    const double lowLimit = ReadItemInt(path, "LowLimit", 0) / 100.0;
+    double hiLimit = ReadItemInt(path, "HiLimit", 0) / 100.0;
+    double lowLimit = ReadItemInt(path, "LowLimit", 0) / 100.0;
     const double hiBound = ReadItemInt(path, "HiBound", 0) / 100.0;
     const double lowBound = ReadItemInt(path, "LowBound", 0) / 100.0;
+    if (IsChecking()) {
+        const int hi = CheckedLimit(path, "HiLimit", Nearest(hiLimit * 100.0), lowBound, hiBound);
+        const int lo = CheckedLimit(path, "LowLimit", Nearest(lowLimit * 100.0), lowBound, hiBound);
+        hiLimit = hi / 100.0;
+        lowLimit = lo / 100.0;
+    }
 
     SetName(name);
     SetLimits(hiLimit, lowLimit);
@@ -220,15 +309,24 @@ bool VMItem::ReadFlag(const std::string& path, const char* section, const char* 
 }
 
 int VMItem::ReadItemInt(const std::string& path, const char* key, int def) const {
+    if (IsChecking()) return CheckedInt(path, key, def, INT_MIN, INT_MAX);
     return ReadInt(path, m_section.c_str(), key, def);
 }
 
 uint8_t VMItem::ReadItemByte(const std::string& path, const char* key, int def) const {
+    if (IsChecking()) return static_cast<uint8_t>(CheckedInt(path, key, def, 0, 255) & 0xFF);
     return ReadByte(path, m_section.c_str(), key, def);
 }
 
 bool VMItem::ReadItemFlag(const std::string& path, const char* key) const {
+    if (IsChecking()) return CheckedInt(path, key, 0, INT_MIN, INT_MAX) == 1;
     return ReadFlag(path, m_section.c_str(), key);
+}
+
+bool VMItem::HasKey(const std::string& path, const char* key) const {
+    char text[4];
+    const DWORD n = GetPrivateProfileStringA(m_section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
+    return !(n == 1 && text[0] == '\x01');
 }
 
 bool VMItem::WriteItemString(const std::string& path, const char* key, const std::string& text) const {

@@ -4,8 +4,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class I2cPort;
+
+// A settings value that was not taken as it stood: the file, section and key
+// it came from and the text found there ("" for a missing key or section).
+struct ReplacedValue {
+    std::string file;
+    std::string section;
+    std::string key;
+    std::string value;
+};
 
 class VMItem {
 public:
@@ -73,6 +83,13 @@ public:
 
     static bool FileExists(const std::string& path);
 
+    // While checking, every settings value read is tested: a missing section
+    // or key, a value that is not a whole number, one outside its range or
+    // one the chip's register cannot hold is replaced by the value in
+    // defaults and added to out. EndCheck reads without testing again.
+    void BeginCheck(const std::string& defaults, std::vector<ReplacedValue>* out);
+    void EndCheck();
+
 protected:
     bool ReadChipIni(const std::string& path);
     bool ReadSettingsIni(const std::string& path);
@@ -87,6 +104,13 @@ protected:
     // The last step of every Update: runs the power-off countdown.
     void RunShutdownCountdown();
 
+    bool IsChecking() const { return m_replaced != nullptr; }
+    size_t ReplacedCount() const { return m_replaced ? m_replaced->size() : 0; }
+    // Adds a replaced value to the check's list.
+    void Replaced(const std::string& path, const char* key, const std::string& text) const;
+    // Whether the chip's limit register can hold a limit of this value.
+    virtual bool LimitFits(double limit) const;
+
     // Profile access: integers read with the profile-integer read.
     static int ReadInt(const std::string& path, const char* section, const char* key, int def);
     static uint8_t ReadByte(const std::string& path, const char* section, const char* key, int def);
@@ -94,6 +118,7 @@ protected:
     int ReadItemInt(const std::string& path, const char* key, int def) const;
     uint8_t ReadItemByte(const std::string& path, const char* key, int def) const;
     bool ReadItemFlag(const std::string& path, const char* key) const;
+    bool HasKey(const std::string& path, const char* key) const;
     bool WriteItemString(const std::string& path, const char* key, const std::string& text) const;
     bool WriteItemInt(const std::string& path, const char* key, int value) const;
 
@@ -140,4 +165,14 @@ protected:
 
 private:
     static int64_t Now();
+    // The checked read of an integer key: the value in path when it is a
+    // whole number within lo..hi, else the one in the defaults.
+    int CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const;
+    // A limit (hundredths) within the bounds, or the default's own value,
+    // that the register can hold; else the default's value.
+    int CheckedLimit(const std::string& path, const char* key, int value, double lo, double hi) const;
+
+    std::string m_defaults;
+    std::vector<ReplacedValue>* m_replaced = nullptr;
+    bool m_sectionMissing = false;
 };

@@ -69,6 +69,8 @@ void VMTemperature::WriteLimits() {
     WriteRegister(m_lowLimitAddr, lo);
 }
 
+bool VMTemperature::LimitFits(double degrees) const { return degrees >= 0.0 && degrees < 256.0; }
+
 bool VMTemperature::ReadChipInfo(const std::string& path) {
     if (!FileExists(path)) return false;
     return ReadChipIni(path);

@@ -29,6 +29,9 @@ public:
     // a degree the table lacks takes the code of the next lower degree it has.
     static uint8_t ConvertedCode(int degrees);
 
+protected:
+    bool LimitFits(double limit) const override;
+
 private:
     bool ReadOwnSettings(const std::string& path);
 

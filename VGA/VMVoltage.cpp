@@ -50,6 +50,12 @@ uint8_t VMVoltage::LimitCode(double volts) const {
     return ClampCode(WholePart(code));
 }
 
+bool VMVoltage::LimitFits(double volts) const {
+    double code = volts * 125.0;
+    if (HasDivider()) code = code * m_r2 / (static_cast<double>(m_r1) + m_r2);
+    return code >= 0.0 && code < 256.0;
+}
+
 bool VMVoltage::SetLevel(uint8_t level) {
     if (m_levelAddr == 0) return false;
     if (level >= m_levelNum || m_levelShift >= 8) return false;
@@ -66,24 +72,43 @@ bool VMVoltage::ReadChipInfo(const std::string& path) {
     return ReadChipIni(path);
 }
 
-bool VMVoltage::ReadOwnSettings(const std::string& path) {
+bool VMVoltage::ReadOwnSettings(const std::string& path, bool write) {
+    // The divider first: the limits' register codes depend on it.
+    SetDivider(ReadItemInt(path, "R1", 0), ReadItemInt(path, "R2", 0));
     ReadSettingsIni(path);
-    const int r1 = ReadItemInt(path, "R1", 0);
-    const int r2 = ReadItemInt(path, "R2", 0);
     m_levelEnable = ReadItemFlag(path, "LevelEnable");
+    const uint8_t levelNum = m_levelNum;
+    const uint8_t currentLevel = m_currentLevel;
     m_levelNum = ReadItemByte(path, "LevelNum", 0);
+    const size_t replacedBefore = ReplacedCount();
     m_currentLevel = ReadItemByte(path, "CurrentLevel", 0);
+    // A level that was not a level at all is not set either.
+    if (ReplacedCount() != replacedBefore) write = false;
     m_levelAddr = ReadItemByte(path, "LevelAddr", 0);
     m_levelShift = ReadItemByte(path, "LevelShift", 0);
     m_levelMask = ReadItemByte(path, "LevelMask", 0);
-    SetDivider(r1, r2);
-    SetLevel(m_currentLevel);
+    if (IsChecking()) {
+        // The chip knows four level codes; a level outside the item's levels
+        // is not set: the one of the defaults stays.
+        if (m_levelNum > 4) {
+            Replaced(path, "LevelNum", std::to_string(m_levelNum));
+            m_levelNum = levelNum;
+        }
+        if (m_currentLevel >= m_levelNum && m_levelNum > 0) {
+            Replaced(path, "CurrentLevel", std::to_string(m_currentLevel));
+            m_currentLevel = currentLevel;
+            write = false;
+        }
+    }
+    if (write) SetLevel(m_currentLevel);
     return true;
 }
 
-bool VMVoltage::ReadSettings(bool, const std::string& path) {
+bool VMVoltage::ReadSettings(bool isDefault, const std::string& path) {
     if (!FileExists(path)) return false;
-    return ReadOwnSettings(path);
+    // The defaults read at start only prepare the item: the level set on the
+    // chip is the one of the user's settings, read next.
+    return ReadOwnSettings(path, !isDefault);
 }
 
 bool VMVoltage::LoadDefault(const std::string& path) { return ReadOwnSettings(path); }

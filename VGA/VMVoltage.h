@@ -39,8 +39,12 @@ public:
 
     static uint8_t LevelCode(uint8_t level);
 
+protected:
+    bool LimitFits(double limit) const override;
+
 private:
-    bool ReadOwnSettings(const std::string& path);
+    // The divider and level keys; the level is set on the chip when write.
+    bool ReadOwnSettings(const std::string& path, bool write = true);
 
     int m_r1 = 0;
     int m_r2 = 0;

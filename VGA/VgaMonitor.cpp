@@ -103,8 +103,12 @@ bool VgaMonitor::Load() {
     }
     AttachReferences(true);
 
+    m_replaced.clear();
     for (VMItem* item : m_items) {
-        if (!item->ReadSettings(false, m_saveIni)) {
+        item->BeginCheck(m_defIni, &m_replaced);
+        const bool read = item->ReadSettings(false, m_saveIni);
+        item->EndCheck();
+        if (!read) {
             LeaveFansAtHighDuty();
             return false;
         }

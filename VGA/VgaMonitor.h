@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "VMItem.h"
 #include "VMSmartFan.h"
@@ -57,6 +58,10 @@ public:
     VMTemperature* GetTemperature(int n);
     VMSmartFan* GetFan(int n);
 
+    // The settings values the last Load did not take as they stood, each
+    // replaced by the value of the defaults.
+    const std::vector<ReplacedValue>& GetReplaced() const { return m_replaced; }
+
     bool IsBusAvailable() const { return m_busAvailable; }
     bool IsLoaded() const { return m_loaded; }
     AtiPdl& Bus() { return m_bus; }
@@ -100,4 +105,5 @@ private:
     bool m_busAvailable = false;
     bool m_loaded = false;
     bool m_savedForPowerOff = false;
+    std::vector<ReplacedValue> m_replaced;
 };

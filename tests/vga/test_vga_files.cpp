@@ -231,11 +231,12 @@ TEST_CASE("sections absent from save.ini take the defaults") {
     WriteFile(save, "[Global]\r\nLedCurrent=1\r\n[Volt1]\r\nEnable=1\r\n");
     VgaMonitor& mon = rig.Loaded();
     CHECK(rig.loaded);
-    // No name, disabled, power-off after 30 s, divisor 2.
-    CHECK(mon.GetVoltage(2)->GetName().empty());
-    CHECK_FALSE(mon.GetVoltage(2)->IsEnabled());
+    // The values of def.ini, each missing section listed once.
+    CHECK(mon.GetVoltage(2)->GetName() == "Memory Voltage");
+    CHECK(mon.GetVoltage(2)->IsEnabled());
     CHECK(mon.GetVoltage(2)->GetShutDownTime() == 30);
-    CHECK(mon.GetFan(1)->GetDivisor() == 2);
+    CHECK(mon.GetFan(1)->GetDivisor() == 4);
+    CHECK(mon.GetReplaced().size() >= 7);
     mon.Update();
     rig.Drop();
     CheckComplete(save, false);

@@ -1,0 +1,94 @@
+// Damaged user settings: every value save.ini cannot give is taken from
+// def.ini, listed (file, section, key, text found), and is what gets saved;
+// a level outside the item's levels never reaches the chip.
+#include <doctest/doctest.h>
+
+#include "VgaRig.h"
+
+using namespace vgatest;
+
+namespace {
+
+const char* const kRemove = "<remove>";
+const char* const kNoSection = "<no section>";
+
+struct Damage {
+    const char* section;
+    const char* key;
+    const char* value;       // kRemove: the key goes; kNoSection: the section goes
+    const char* listedKey;   // first listed key ("" for the section)
+    const char* listedText;  // text listed with it
+    const char* savedKey;    // what save.ini holds afterwards
+    const char* saved;
+};
+
+const Damage kDamages[] = {
+    {"Temp1", "HiLimit", "-100", "HiLimit", "-100", "HiLimit", "8500"},
+    {"Temp1", "HiLimit", "25600", "HiLimit", "25600", "HiLimit", "8500"},
+    {"Temp1", "HiLimit", "2147483647", "HiLimit", "2147483647", "HiLimit", "8500"},
+    {"Temp1", "HiLimit", "eighty", "HiLimit", "eighty", "HiLimit", "8500"},
+    {"Temp1", "HiLimit", "99999999999", "HiLimit", "99999999999", "HiLimit", "8500"},
+    {"Temp1", "HiLimit", kRemove, "HiLimit", "", "HiLimit", "8500"},
+    {"Temp1", "Name", kRemove, "Name", "", "Name", "GPU Temperature"},
+    {"Temp1", nullptr, kNoSection, "", "", "Name", "GPU Temperature"},
+    {"Volt1", "LowLimit", "-5", "LowLimit", "-5", "LowLimit", "135"},
+    {"Volt4", "HiLimit", "5000", "HiLimit", "5000", "HiLimit", "1320"},
+    {"Fan1", "Divisor", "x", "Divisor", "x", "Divisor", "4"},
+    {"Fan1", "SmartFanRateHi", "300", "SmartFanRateHi", "300", "SmartFanRateHi", "255"},
+    {"Volt1", "CurrentLevel", "99", "CurrentLevel", "99", "CurrentLevel", "0"},
+    {"Volt1", "CurrentLevel", "-3", "CurrentLevel", "-3", "CurrentLevel", "0"},
+    {"Volt1", "LevelNum", "1000", "LevelNum", "1000", "CurrentLevel", "2"},
+};
+
+}  // namespace
+
+TEST_CASE("damaged save.ini values take the defaults, are listed and saved") {
+    for (const Damage& d : kDamages) {
+        const std::string row = std::string(d.section) + " " + (d.key ? d.key : "") + "=" + d.value;
+        CAPTURE(row);
+        Rig rig("badsave");
+        const std::string save = rig.tree.Card("save.ini");
+        // A valid level of the user's, so that a damaged level key shows.
+        rig.tree.SetKey(save, "Volt1", "CurrentLevel", 2);
+        if (d.value == kNoSection) {
+            WritePrivateProfileStringA(d.section, nullptr, nullptr, save.c_str());
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, save.c_str());
+        } else if (d.value == kRemove) {
+            rig.tree.RemoveKey(save, d.section, d.key);
+        } else {
+            rig.tree.SetKey(save, d.section, d.key, d.value);
+        }
+        VgaMonitor& mon = rig.Make();
+        REQUIRE(mon.Load());
+        const std::vector<ReplacedValue>& replaced = mon.GetReplaced();
+        REQUIRE_FALSE(replaced.empty());
+        CHECK(replaced[0].file == save);
+        CHECK(replaced[0].section == d.section);
+        CHECK(replaced[0].key == d.listedKey);
+        CHECK(replaced[0].value == d.listedText);
+        // A damaged level writes nothing to the level register; a valid one
+        // is set once.
+        const bool levelDamaged = d.savedKey == std::string("CurrentLevel") && d.saved == std::string("0");
+        CHECK(rig.rec->WritesTo(kLevel).size() == (levelDamaged ? 0u : 1u));
+        // The smart fan that refers to the GPU temperature keeps its control.
+        CHECK(mon.GetFan(1)->IsSmartFanEnabled());
+        REQUIRE(mon.SaveUserSettings());
+        CHECK(Key(save, d.section, d.savedKey) == d.saved);
+    }
+}
+
+TEST_CASE("a replaced limit keeps the alarm, and once saved nothing is listed") {
+    Rig rig("goodsave");
+    rig.tree.SetKey(rig.tree.Card("save.ini"), "Temp1", "HiLimit", "-100");
+    VgaMonitor& bad = rig.Loaded();
+    rig.board.Set(kTemp1, 96);
+    bad.Update();
+    // The default limit of 85 degrees holds: 96 degrees is an alarm.
+    CHECK(bad.GetTemperature(1)->IsAlarm());
+    rig.Drop();
+    VgaMonitor& mon = rig.Loaded();
+    CHECK(mon.GetReplaced().empty());
+    double hi, lo;
+    mon.GetTemperature(1)->GetLimits(hi, lo);
+    CHECK(hi == doctest::Approx(85));
+}
