@@ -97,7 +97,15 @@ bool CTacmonDoc::Start(Failure& failure) {
 
     // 6. The monitor: description and settings files, chip set-up.
     m_monitor.SetCardName(card);
-    if (!m_monitor.Load()) return fail(IDS_INIT_VALUE_FAIL, IDS_ERROR, MB_ICONSTOP);
+    if (!m_monitor.Load()) {
+        const ReplacedValue& at = m_monitor.GetLoadError();
+        if (!at.file.empty()) {
+            failure.cause = at.file;
+            if (!at.section.empty()) failure.cause += " [" + at.section + "] " + at.key;
+            if (!at.value.empty()) failure.cause += "=" + at.value;
+        }
+        return fail(IDS_INIT_VALUE_FAIL, IDS_ERROR, MB_ICONSTOP);
+    }
     if (!m_monitor.GetReplaced().empty()) {
         ::MessageBoxA(nullptr, ReplacedList(m_monitor.GetReplaced()).c_str(), CTacmonApp::kAppTitle,
                       MB_OK | MB_ICONEXCLAMATION);
@@ -139,10 +147,12 @@ void CTacmonDoc::StartOrExit() {
     ResourceManager resources;
     if (!UsesOwnResources() && resources.Load(m_resourcePath)) resources.Select(1);
     MsgHandle box;
+    std::string text = ResString(failure.text);
+    if (!failure.cause.empty()) text += "\n" + failure.cause;
     if (failure.icon == MB_ICONSTOP)
-        box.Error(ResString(failure.text).c_str(), ResString(failure.caption).c_str());
+        box.Error(text.c_str(), ResString(failure.caption).c_str());
     else
-        box.Warning(ResString(failure.text).c_str(), ResString(failure.caption).c_str());
+        box.Warning(text.c_str(), ResString(failure.caption).c_str());
     win::App::EndProcess(0);
 }
 

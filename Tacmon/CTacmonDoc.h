@@ -22,6 +22,7 @@ public:
         UINT text = 0;     // string number
         UINT caption = 0;  // string number
         UINT icon = 0;     // MB_ICONEXCLAMATION or MB_ICONSTOP
+        std::string cause;  // a second line: the file (and key) at fault
     };
 
     CTacmonDoc();

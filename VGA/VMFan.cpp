@@ -1,5 +1,6 @@
 #include "VMFan.h"
 
+#include <climits>
 #include <cmath>
 
 VMFan::VMFan() = default;
@@ -95,9 +96,13 @@ bool VMFan::ReadChipInfo(const std::string& path) {
 
 bool VMFan::ReadFanSettings(const std::string& path) {
     ReadSettingsIni(path);
-    SetDivisor(ReadItemByte(path, "Divisor", 2));
+    // A divisor of 0 or an RPM factor of 0 or below gives readings that
+    // mean nothing: the checked read takes the defaults instead.
+    const bool check = IsChecking();
+    SetDivisor(static_cast<uint8_t>(check ? CheckedInt(path, "Divisor", 2, 1, 128) : ReadItemByte(path, "Divisor", 2)));
     m_useRpm = ReadItemFlag(path, "UseRPM");
-    m_rpmFactor = static_cast<float>(ReadItemInt(path, "RPMFactor", 100) / 100.0);
+    const int factor = check ? CheckedInt(path, "RPMFactor", 100, 1, INT_MAX) : ReadItemInt(path, "RPMFactor", 100);
+    m_rpmFactor = static_cast<float>(factor / 100.0);
     return true;
 }
 

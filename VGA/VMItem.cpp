@@ -175,9 +175,14 @@ bool VMItem::LimitFits(double) const { return true; }
 
 namespace {
 
-// A whole number as the profile files hold it: optional sign and digits,
-// surrounding blanks allowed, within the int range.
-bool ParseWhole(const char* text, int& value) {
+bool HasSection(const std::string& path, const std::string& section) {
+    char keys[64];
+    return GetPrivateProfileStringA(section.c_str(), nullptr, "", keys, sizeof(keys), path.c_str()) > 0;
+}
+
+}  // namespace
+
+bool VMItem::ParseWhole(const char* text, int& value) {
     while (*text == ' ' || *text == '\t') ++text;
     bool negative = false;
     if (*text == '-' || *text == '+') negative = *text++ == '-';
@@ -194,13 +199,6 @@ bool ParseWhole(const char* text, int& value) {
     value = static_cast<int>(n);
     return true;
 }
-
-bool HasSection(const std::string& path, const std::string& section) {
-    char keys[64];
-    return GetPrivateProfileStringA(section.c_str(), nullptr, "", keys, sizeof(keys), path.c_str()) > 0;
-}
-
-}  // namespace
 
 int VMItem::CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const {
     const int fallback = ReadInt(m_defaults, m_section.c_str(), key, def);

@@ -82,6 +82,9 @@ public:
     static void SetCounterSource(CounterFn now, int64_t frequency);
 
     static bool FileExists(const std::string& path);
+    // A whole number as the profile files hold it: optional sign and digits,
+    // surrounding blanks allowed, within the int range.
+    static bool ParseWhole(const char* text, int& value);
 
     // While checking, every settings value read is tested: a missing section
     // or key, a value that is not a whole number, one outside its range or
@@ -108,6 +111,9 @@ protected:
     size_t ReplacedCount() const { return m_replaced ? m_replaced->size() : 0; }
     // Adds a replaced value to the check's list.
     void Replaced(const std::string& path, const char* key, const std::string& text) const;
+    // The checked read of an integer key: the value in path when it is a
+    // whole number within lo..hi, else the one in the defaults.
+    int CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const;
     // Whether the chip's limit register can hold a limit of this value.
     virtual bool LimitFits(double limit) const;
 
@@ -165,9 +171,6 @@ protected:
 
 private:
     static int64_t Now();
-    // The checked read of an integer key: the value in path when it is a
-    // whole number within lo..hi, else the one in the defaults.
-    int CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const;
     // A limit (hundredths) within the bounds, or the default's own value,
     // that the register can hold; else the default's value.
     int CheckedLimit(const std::string& path, const char* key, int value, double lo, double hi) const;

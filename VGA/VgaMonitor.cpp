@@ -85,9 +85,39 @@ void VgaMonitor::AttachReferences(bool enabledOnly) {
     }
 }
 
+bool VgaMonitor::CheckChipIni(const std::string& path) {
+    auto refuse = [&](const std::string& section, const char* key, const char* text) {
+        m_loadError = {path, section, key, text};
+        return false;
+    };
+    auto check = [&](const std::string& section, const char* key, int lo) {
+        char text[64];
+        const DWORD n = GetPrivateProfileStringA(section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
+        if (n == 1 && text[0] == '\x01') return refuse(section, key, "");
+        int value = 0;
+        if (!VMItem::ParseWhole(text, value) || value < lo || value > 255) return refuse(section, key, text);
+        return true;
+    };
+    if (!VMItem::FileExists(path)) return refuse("", "", "");
+    if (!check("Global", "ChipID", 1)) return false;
+    for (int i = 0; i < kItems; ++i) {
+        const std::string& section = m_items[i]->GetSection();
+        for (const char* key : {"Type", "Addr", "HiLimitAddr", "LowLimitAddr"}) {
+            if (!check(section, key, 0)) return false;
+        }
+        if (i >= kVoltages + kTemperatures && !check(section, "DivisorAddr", 0)) return false;
+    }
+    return true;
+}
+
 bool VgaMonitor::Load() {
     if (!m_named) return false;
     const std::string chipIni = GetChipIni();
+    m_loadError = ReplacedValue();
+    m_replaced.clear();
+    // A description that cannot say where the chip and its registers are
+    // is refused before any transfer on the bus.
+    if (!CheckChipIni(chipIni)) return false;
 
     m_ledSupported = ReadInt(m_defIni, "Global", "LedEnable", 0) == 1;
     m_ledAddr = ReadByte(m_defIni, "Global", "LedAddr", 0);

@@ -62,6 +62,11 @@ public:
     // replaced by the value of the defaults.
     const std::vector<ReplacedValue>& GetReplaced() const { return m_replaced; }
 
+    // Why the last Load refused the chip description: the file, section and
+    // key that is missing or wrong, and the text found (all empty after a
+    // load that got past the description).
+    const ReplacedValue& GetLoadError() const { return m_loadError; }
+
     bool IsBusAvailable() const { return m_busAvailable; }
     bool IsLoaded() const { return m_loaded; }
     AtiPdl& Bus() { return m_bus; }
@@ -83,6 +88,9 @@ private:
     // leaves the fans at high duty and asks the system to power off.
     void PowerOff();
     void LeaveFansAtHighDuty();
+    // Every key the items need from the chip description is there and a
+    // register number; the chip has an address. Else m_loadError says which.
+    bool CheckChipIni(const std::string& path);
 
     VMItem* m_items[kItems];
     VMVoltage m_voltages[kVoltages];
@@ -106,4 +114,5 @@ private:
     bool m_loaded = false;
     bool m_savedForPowerOff = false;
     std::vector<ReplacedValue> m_replaced;
+    ReplacedValue m_loadError;
 };

@@ -92,3 +92,61 @@ TEST_CASE("a replaced limit keeps the alarm, and once saved nothing is listed") 
     mon.GetTemperature(1)->GetLimits(hi, lo);
     CHECK(hi == doctest::Approx(85));
 }
+
+TEST_CASE("a chip description without an address or register is refused before any transfer") {
+    const struct {
+        const char* text;     // whole Chip.ini, or nullptr: one key changed
+        const char* section;  // the key changed (value nullptr: removed) and the one named
+        const char* key;
+        const char* value;
+    } rows[] = {
+        {"", "Global", "ChipID", nullptr},
+        {"; nothing but a comment\r\n", "Global", "ChipID", nullptr},
+        {"\x01\x02\xff\xfe binary", "Global", "ChipID", nullptr},
+        {nullptr, "Global", "ChipID", "0"},
+        {nullptr, "Global", "ChipID", "abc"},
+        {nullptr, "Volt2", "Addr", nullptr},
+        {nullptr, "Temp1", "HiLimitAddr", "300"},
+        {nullptr, "Fan1", "Addr", nullptr},
+        {nullptr, "Fan2", "DivisorAddr", "-1"},
+    };
+    for (const auto& r : rows) {
+        const std::string row = std::string(r.section) + " " + r.key + "=" + (r.value ? r.value : "<none>");
+        CAPTURE(row);
+        Rig rig("badchip");
+        const std::string chip = rig.tree.Card("Chip.ini");
+        if (r.text) {
+            WriteFile(chip, r.text);
+        } else if (r.value) {
+            rig.tree.SetKey(chip, r.section, r.key, r.value);
+        } else {
+            rig.tree.RemoveKey(chip, r.section, r.key);
+        }
+        VgaMonitor& mon = rig.Make();
+        CHECK_FALSE(mon.Load());
+        CHECK(rig.rec->log.empty());
+        CHECK(mon.GetLoadError().file == chip);
+        CHECK(mon.GetLoadError().section == r.section);
+        CHECK(mon.GetLoadError().key == r.key);
+    }
+}
+
+TEST_CASE("a divisor of 0 or an RPM factor of 0 or below in save.ini takes the defaults") {
+    const struct {
+        const char* key;
+        const char* value;
+    } rows[] = {{"Divisor", "0"}, {"RPMFactor", "0"}, {"RPMFactor", "-21"}};
+    for (const auto& r : rows) {
+        CAPTURE(r.key);
+        CAPTURE(r.value);
+        Rig rig("badfan");
+        rig.tree.SetKey(rig.tree.Card("save.ini"), "Fan1", r.key, r.value);
+        VgaMonitor& mon = rig.Loaded();
+        REQUIRE(rig.loaded);
+        REQUIRE(mon.GetReplaced().size() == 1);
+        CHECK(mon.GetReplaced()[0].key == r.key);
+        CHECK(mon.GetFan(1)->GetDivisor() == 4);
+        mon.Update();
+        CHECK(mon.GetFan(1)->GetRpm() > 0);
+    }
+}

@@ -208,7 +208,11 @@ TEST_CASE("bad values load with defaults and never crash") {
             WriteFile(rig.tree.Config(file), text);
         }
         VgaMonitor& mon = rig.Loaded();
-        CHECK(rig.loaded);
+        // Only a description that gives every register loads; one that
+        // does not is refused and named.
+        const bool usable = std::string(value) == "1" || std::string(value) == " 12 ";
+        CHECK(rig.loaded == usable);
+        if (!rig.loaded) CHECK(mon.GetLoadError().file == rig.tree.Card("Chip.ini"));
         for (int i = 0; i < 3; ++i) {
             FakeClock::Advance(40);
             mon.Update();
@@ -221,7 +225,7 @@ TEST_CASE("bad values load with defaults and never crash") {
         REQUIRE(mon.SaveUserSettings());
         rig.Drop();
         CheckComplete(rig.tree.Card("save.ini"));
-        CHECK(rig.Loaded().IsLoaded());
+        CHECK(rig.Loaded().IsLoaded() == usable);
     }
 }
 
