@@ -133,6 +133,10 @@ LRESULT CMainFrame::StateBitsOf(CTacmonApp* app) {
 }
 
 void CMainFrame::OnClose() {
+    CTacmonApp* app = GetTacmonApp();
+    if (CTacmonDoc* doc = app ? app->Document() : nullptr) {
+        if (!doc->SaveBeforeClose(hwnd())) return;
+    }
     m_tray.RemoveIcon();
     Destroy();
 }

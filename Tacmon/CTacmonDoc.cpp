@@ -119,6 +119,20 @@ bool CTacmonDoc::Start(Failure& failure) {
     return true;
 }
 
+bool CTacmonDoc::SaveBeforeClose(HWND owner) {
+    if (!m_monitor.IsLoaded()) return true;
+    while (!m_monitor.SaveUserSettings()) {
+        char reason[512] = "";
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                         m_monitor.GetSaveError(), 0, reason, sizeof(reason), nullptr);
+        const std::string text = ResString(IDS_SAVE_FAILED) + "\n" + m_monitor.GetSaveIni() + "\n" + reason;
+        // Cancel keeps the program and its settings: closing again retries.
+        if (::MessageBoxA(owner, text.c_str(), CTacmonApp::kAppTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
+            return false;
+    }
+    return true;
+}
+
 void CTacmonDoc::LoadMailSettings() {
     Registry registry(HKEY_LOCAL_MACHINE);
     m_logEnabled = 1;

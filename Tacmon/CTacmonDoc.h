@@ -36,6 +36,10 @@ public:
     // supported-card table, monitor, mail settings. Returns false with
     // `failure` filled when the program must end.
     bool Start(Failure& failure);
+    // Saves the monitor's settings before the program closes. When the file
+    // cannot be written the user is told which and why, and may try again;
+    // false when the user chose to keep the program running (nothing lost).
+    bool SaveBeforeClose(HWND owner);
     // Start, and on failure the box (no owner window) and the end of the
     // process with exit code 0.
     void StartOrExit();

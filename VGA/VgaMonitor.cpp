@@ -215,28 +215,40 @@ bool VgaMonitor::LoadItemDefault(VMItem* item) {
 }
 
 bool VgaMonitor::SaveUserSettings() {
-    if (!m_named || !VMItem::FileExists(m_saveIni)) return false;
+    m_saveError = 0;
+    auto failed = [this](DWORD error) {
+        if (m_saveError == 0) m_saveError = error ? error : ERROR_WRITE_FAULT;
+        return false;
+    };
+    if (!m_named) return false;
+    if (!VMItem::FileExists(m_saveIni)) return failed(ERROR_FILE_NOT_FOUND);
+    // A read-only file is the user's word: Windows refuses to replace it and
+    // so does the monitor everywhere (Wine would replace it).
+    const DWORD attributes = GetFileAttributesA(m_saveIni.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return failed(ERROR_ACCESS_DENIED);
     // Keys the program never writes (Enable, StatusMask, UseRPM, the level
     // description, ConvertFromVolt) come along with the copy.
     const std::string fresh = m_saveIni + ".new";
-    if (!CopyFileA(m_saveIni.c_str(), fresh.c_str(), FALSE)) return false;
+    if (!CopyFileA(m_saveIni.c_str(), fresh.c_str(), FALSE)) return failed(GetLastError());
     bool ok = true;
     for (VMItem* item : m_items) {
         if (!item->WriteSettings(fresh)) {
-            ok = false;
+            ok = failed(GetLastError());
             break;
         }
     }
     if (ok) {
         char text[16];
         std::snprintf(text, sizeof(text), "%d", m_ledCurrent);
-        ok = WritePrivateProfileStringA("Global", "LedCurrent", text, fresh.c_str()) != FALSE;
+        ok = WritePrivateProfileStringA("Global", "LedCurrent", text, fresh.c_str()) != FALSE || failed(GetLastError());
     }
     // Flush the profile cache so that the file on disk is complete.
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, fresh.c_str());
     if (ok) {
         ok = MoveFileExA(fresh.c_str(), m_saveIni.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-             FALSE;
+                 FALSE ||
+             failed(GetLastError());
     }
     if (!ok) {
         SetFileAttributesA(fresh.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -46,6 +46,9 @@ public:
     // as a whole: the new settings go to a copy beside it, which then takes
     // its place, so the old file stays intact until the new one is complete.
     bool SaveUserSettings();
+    // The system's error code of the last SaveUserSettings that failed (0
+    // after one that succeeded).
+    DWORD GetSaveError() const { return m_saveError; }
 
     bool IsLedSupported() const { return m_ledSupported; }
     bool GetLed() const { return m_ledCurrent != 0; }
@@ -115,4 +118,5 @@ private:
     bool m_savedForPowerOff = false;
     std::vector<ReplacedValue> m_replaced;
     ReplacedValue m_loadError;
+    DWORD m_saveError = 0;
 };

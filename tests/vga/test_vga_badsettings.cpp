@@ -150,3 +150,22 @@ TEST_CASE("a divisor of 0 or an RPM factor of 0 or below in save.ini takes the d
         CHECK(mon.GetFan(1)->GetRpm() > 0);
     }
 }
+
+TEST_CASE("an unwritable save.ini is reported with its cause and the settings are kept for a retry") {
+    Rig rig("readonly");
+    const std::string save = rig.tree.Card("save.ini");
+    VgaMonitor& mon = rig.Loaded();
+    REQUIRE(rig.loaded);
+    const std::string before = ReadFile(save);
+    mon.GetTemperature(1)->SetLimits(77, 0);
+    SetFileAttributesA(save.c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK_FALSE(mon.SaveUserSettings());
+    CHECK(mon.GetSaveError() != 0);
+    CHECK(ReadFile(save) == before);
+    CHECK_FALSE(Exists(save + ".new"));
+    // The rights mended, the same monitor saves what it held.
+    SetFileAttributesA(save.c_str(), FILE_ATTRIBUTE_NORMAL);
+    REQUIRE(mon.SaveUserSettings());
+    CHECK(mon.GetSaveError() == 0);
+    CHECK(Key(save, "Temp1", "HiLimit") == "7700");
+}
