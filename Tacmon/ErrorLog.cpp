@@ -4,6 +4,9 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "IniFile.h"
 #include "Include/ProgramDirectory.h"
@@ -20,9 +23,37 @@ ErrorLog::ErrorLog(const std::string& path) : m_path(path) {}
 
 ErrorLog::~ErrorLog() {}
 
+namespace {
+
+// The highest record number the file holds (0 without records).
+int HighestRecord(const std::string& path) {
+    std::vector<char> keys(64 * 1024);
+    const DWORD n = ::GetPrivateProfileStringA(kRecordSection, nullptr, "", keys.data(),
+                                               static_cast<DWORD>(keys.size()), path.c_str());
+    int highest = 0;
+    for (const char* key = keys.data(); key < keys.data() + n && *key; key += std::strlen(key) + 1) {
+        if (_strnicmp(key, "Status", 6) != 0) continue;
+        char* end = nullptr;
+        const long number = std::strtol(key + 6, &end, 10);
+        if (*end == '\0' && number > highest && number < 0x7FFFFFFF) highest = static_cast<int>(number);
+    }
+    return highest;
+}
+
+}  // namespace
+
 void ErrorLog::Write(const std::string& record) {
     IniFile ini(m_path);
-    int n = ini.GetInt(kLogSection, kCountKey, 0) + 1;
+    // A count that is not a number, or one behind the records, never lets a
+    // new record overwrite an old one: the next number follows both.
+    char count[32] = "";
+    ::GetPrivateProfileStringA(kLogSection, kCountKey, "", count, sizeof(count), m_path.c_str());
+    char* end = nullptr;
+    const long counted = std::strtol(count, &end, 10);
+    int n = end != count && *end == '\0' && counted > 0 && counted < 0x7FFFFFFF ? static_cast<int>(counted) : 0;
+    const int highest = HighestRecord(m_path);
+    if (highest > n) n = highest;
+    ++n;
     char number[16];
     std::snprintf(number, sizeof(number), "%d", n);
     ini.WriteString(kLogSection, kCountKey, number);

@@ -64,16 +64,20 @@ TEST_CASE("Clean, then one record: LogItem 1 and only Status1") {
     CHECK(Read(file.path, "ErrorRecord", "Status2") == "<missing>");
 }
 
-TEST_CASE("a LogItem that is not a number counts as 0") {
-    LogFile file;
-    ErrorLog log(file.path);
-    log.Write("old first");
-    log.Write("old second");
-    ::WritePrivateProfileStringA("Log", "LogItem", "many", file.path.c_str());
-    log.Write("new");
-    CHECK(Read(file.path, "Log", "LogItem") == "1");
-    CHECK(Read(file.path, "ErrorRecord", "Status1") == "new");
-    CHECK(Read(file.path, "ErrorRecord", "Status2") == "old second");
+TEST_CASE("a damaged LogItem never lets a record overwrite another") {
+    for (const char* count : {"many", "", "-4", "1", "99999999999"}) {
+        CAPTURE(count);
+        LogFile file;
+        ErrorLog log(file.path);
+        log.Write("old first");
+        log.Write("old second");
+        ::WritePrivateProfileStringA("Log", "LogItem", count, file.path.c_str());
+        log.Write("new");
+        CHECK(Read(file.path, "Log", "LogItem") == "3");
+        CHECK(Read(file.path, "ErrorRecord", "Status1") == "old first");
+        CHECK(Read(file.path, "ErrorRecord", "Status2") == "old second");
+        CHECK(Read(file.path, "ErrorRecord", "Status3") == "new");
+    }
 }
 
 TEST_CASE("a copy replaces an existing file; without a log nothing is copied") {
