@@ -43,6 +43,7 @@ int HighestRecord(const std::string& path) {
 }  // namespace
 
 void ErrorLog::Write(const std::string& record) {
+    RotateIfLarge();
     IniFile ini(m_path);
     // A count that is not a number, or one behind the records, never lets a
     // new record overwrite an old one: the next number follows both.
@@ -60,6 +61,24 @@ void ErrorLog::Write(const std::string& record) {
     char key[32];
     std::snprintf(key, sizeof(key), "Status%d", n);
     ini.WriteString(kRecordSection, key, record.c_str());
+}
+
+std::string ErrorLog::OldPath() const {
+    const size_t dot = m_path.find_last_of('.');
+    const size_t slash = m_path.find_last_of("\\/");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return m_path + ".old";
+    return m_path.substr(0, dot) + ".old" + m_path.substr(dot);
+}
+
+void ErrorLog::RotateIfLarge() {
+    // A profile write reads and rewrites the whole file: past the limit the
+    // log moves aside (same format) and a new one starts, so a record always
+    // costs about the same.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(m_path.c_str(), GetFileExInfoStandard, &data)) return;
+    if (data.nFileSizeHigh == 0 && data.nFileSizeLow <= kRotateSize) return;
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
+    ::MoveFileExA(m_path.c_str(), OldPath().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
 }
 
 void ErrorLog::Clean() {

@@ -19,6 +19,10 @@ public:
     // Opens the log in Notepad; the result is ignored.
     void View();
     std::string GetPath() const { return m_path; }
+    // Where a log past kRotateSize bytes moves before the next record:
+    // Error.old.log beside Error.log (an older one is replaced).
+    std::string OldPath() const;
+    static const unsigned long kRotateSize = 1024ul * 1024ul;
 
     // Copies the log to `target`, replacing a file there. False when the log
     // does not exist or the copy failed (callers do not report it).
@@ -28,5 +32,6 @@ public:
     static bool AskCopyPath(HWND owner, std::string& target);
 
 private:
+    void RotateIfLarge();
     std::string m_path;
 };

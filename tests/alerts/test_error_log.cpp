@@ -102,3 +102,22 @@ TEST_CASE("a log in a folder that does not exist loses its records quietly") {
     log.Clean();
     CHECK(::GetFileAttributesA(log.GetPath().c_str()) == INVALID_FILE_ATTRIBUTES);
 }
+
+TEST_CASE("a log past 1 MB moves aside to Error.old.log and a new one starts") {
+    LogFile file;
+    ErrorLog log(file.path);
+    CHECK(ErrorLog(ProgramDirectory() + "Error.log").OldPath() == ProgramDirectory() + "Error.old.log");
+    ::DeleteFileA(log.OldPath().c_str());
+    log.Write("first");
+    {
+        std::ofstream pad(file.path.c_str(), std::ios::binary | std::ios::app);
+        pad << "[Pad]\r\nText=" << std::string(ErrorLog::kRotateSize, 'x') << "\r\n";
+    }
+    log.Write("after the limit");
+    CHECK(Read(log.OldPath(), "ErrorRecord", "Status1") == "first");
+    CHECK(Read(file.path, "Log", "LogItem") == "1");
+    CHECK(Read(file.path, "ErrorRecord", "Status1") == "after the limit");
+    log.Write("next");
+    CHECK(Read(file.path, "ErrorRecord", "Status2") == "next");
+    ::DeleteFileA(log.OldPath().c_str());
+}
