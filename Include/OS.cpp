@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "win/SystemImport.h"
+
 namespace {
 
 struct LanguageRow {
@@ -40,17 +42,26 @@ OSVERSIONINFOA RunningVersion()
     return v;
 }
 
+// The token calls exist only as failing stubs on the 9x family, so they are
+// bound at run time; the privilege is needed on the NT family alone.
 void EnableShutdownPrivilege()
 {
+    using OpenTokenFn = BOOL(WINAPI*)(HANDLE, DWORD, PHANDLE);
+    using LookupFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, PLUID);
+    using AdjustFn = BOOL(WINAPI*)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES, PDWORD);
+    auto openToken = win::SystemFunction<OpenTokenFn>("advapi32.dll", "OpenProcessToken");
+    auto lookup = win::SystemFunction<LookupFn>("advapi32.dll", "LookupPrivilegeValueA");
+    auto adjust = win::SystemFunction<AdjustFn>("advapi32.dll", "AdjustTokenPrivileges");
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+    if (!openToken || !lookup || !adjust ||
+        !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
         return;
     TOKEN_PRIVILEGES privileges;
     std::memset(&privileges, 0, sizeof privileges);
-    if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
+    if (lookup(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
         privileges.PrivilegeCount = 1;
         privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+        adjust(token, FALSE, &privileges, 0, nullptr, nullptr);
     }
     CloseHandle(token);
 }

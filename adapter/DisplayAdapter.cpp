@@ -9,8 +9,28 @@
 #include <vector>
 
 #include "Registry.h"
+#include "win/SystemImport.h"
 
 namespace {
+
+// The device setup functions, bound at run time: Windows 95 has no
+// setupapi.dll, and only the NT family walks the devices this way.
+struct SetupApi {
+    using GetClassDevsFn = HDEVINFO(WINAPI*)(const GUID*, PCSTR, HWND, DWORD);
+    using EnumDeviceInfoFn = BOOL(WINAPI*)(HDEVINFO, DWORD, PSP_DEVINFO_DATA);
+    using GetPropertyFn = BOOL(WINAPI*)(HDEVINFO, PSP_DEVINFO_DATA, DWORD, PDWORD, PBYTE, DWORD, PDWORD);
+    using DestroyListFn = BOOL(WINAPI*)(HDEVINFO);
+
+    GetClassDevsFn getClassDevs = win::SystemFunction<GetClassDevsFn>("setupapi.dll", "SetupDiGetClassDevsA");
+    EnumDeviceInfoFn enumDeviceInfo =
+        win::SystemFunction<EnumDeviceInfoFn>("setupapi.dll", "SetupDiEnumDeviceInfo");
+    GetPropertyFn getProperty =
+        win::SystemFunction<GetPropertyFn>("setupapi.dll", "SetupDiGetDeviceRegistryPropertyA");
+    DestroyListFn destroyList =
+        win::SystemFunction<DestroyListFn>("setupapi.dll", "SetupDiDestroyDeviceInfoList");
+
+    bool Complete() const { return getClassDevs && enumDeviceInfo && getProperty && destroyList; }
+};
 
 const char kNtEnum[] = "System\\CurrentControlSet\\Enum\\";
 const char k9xEnum[] = "Enum\\";
@@ -84,7 +104,9 @@ bool DisplayAdapter::FindDeviceKey9x(std::string& deviceKey) {
 }
 
 bool DisplayAdapter::FindDeviceKeyNt(std::string& deviceKey) {
-    HDEVINFO devices = SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT);
+    const SetupApi setup;
+    if (!setup.Complete()) return false;
+    HDEVINFO devices = setup.getClassDevs(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT);
     if (devices == INVALID_HANDLE_VALUE) return false;
 
     // Two spare zero bytes keep the first identifier terminated whatever
@@ -97,16 +119,16 @@ bool DisplayAdapter::FindDeviceKeyNt(std::string& deviceKey) {
     for (DWORD index = 0; !found && !failed; ++index) {
         std::memset(&device, 0, sizeof(device));
         device.cbSize = sizeof(device);
-        if (!SetupDiEnumDeviceInfo(devices, index, &device)) break;
+        if (!setup.enumDeviceInfo(devices, index, &device)) break;
 
         bool available = false;
         for (;;) {
             std::fill(buffer.begin(), buffer.end(), 0);
             DWORD type = 0;
             DWORD required = 0;
-            if (SetupDiGetDeviceRegistryPropertyA(devices, &device, SPDRP_HARDWAREID, &type,
-                                                  reinterpret_cast<BYTE*>(buffer.data()),
-                                                  DWORD(buffer.size()) - kSpare, &required)) {
+            if (setup.getProperty(devices, &device, SPDRP_HARDWAREID, &type,
+                                  reinterpret_cast<BYTE*>(buffer.data()), DWORD(buffer.size()) - kSpare,
+                                  &required)) {
                 available = true;
                 break;
             }
@@ -131,7 +153,7 @@ bool DisplayAdapter::FindDeviceKeyNt(std::string& deviceKey) {
             found = true;
         }
     }
-    SetupDiDestroyDeviceInfoList(devices);
+    setup.destroyList(devices);
     return found;
 }
 

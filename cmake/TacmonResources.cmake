@@ -37,8 +37,23 @@ function(tacmon_file_resources target description)
   target_sources(${target} PRIVATE ${gen}/version.rc)
 endfunction()
 
+# The x86 modules call the system only through what Windows 98 SE and 2000
+# implement: the runtime's few calls beyond that are served inside the module.
+function(tacmon_legacy_imports)
+  if(NOT TACMON_ARCH STREQUAL "x86")
+    return()
+  endif()
+  foreach(target ${ARGN})
+    if(TARGET ${target})
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/Include/win/x86/LegacyImports.cpp)
+    endif()
+  endforeach()
+endfunction()
+
 # The suite's files, once every folder has defined its targets.
 function(tacmon_suite_resources)
+  tacmon_legacy_imports(Tacmon HDTV ModeSense ClockBoot vboardctl SmtpPassword CardProbe
+                        vboard_atipdl vboard_atistclk mapi32)
   tacmon_file_resources(Tacmon "VGA Clokra hardware monitor" LEVEL requireAdministrator)
   tacmon_file_resources(HDTV "VGA Clokra HDTV output settings" LEVEL requireAdministrator)
   tacmon_file_resources(ModeSense "VGA Clokra mode notice" LEVEL requireAdministrator)

@@ -4,6 +4,7 @@
 
 #include "KeyNames.h"
 #include "OS.h"
+#include "win/SystemImport.h"
 
 namespace {
 
@@ -291,8 +292,12 @@ bool KeyScript::Activate(HWND window) {
     // Another thread's window is shown without waiting for it, and takes the
     // focus itself when it becomes the foreground window.
     const bool ownThread = GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-    if (ownThread) ShowWindow(window, SW_SHOW);
-    else ShowWindowAsync(window, SW_SHOW);
+    // The 9x family has no asynchronous show; there the window is shown in
+    // place, which the time-limited messages above made safe.
+    using ShowAsyncFn = BOOL(WINAPI*)(HWND, int);
+    auto showAsync = win::SystemFunction<ShowAsyncFn>("user32.dll", "ShowWindowAsync");
+    if (ownThread || !showAsync) ShowWindow(window, SW_SHOW);
+    else showAsync(window, SW_SHOW);
     SetForegroundWindow(window);
     if (ownThread) SetFocus(window);
     // The system may hand over the foreground a moment later.

@@ -7,9 +7,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Include/win/SystemImport.h"
 #include "SmtpMessage.h"
 
 namespace {
+
+// The data protection calls exist from Windows 2000 on; without them no
+// password can be stored or read.
+using ProtectFn = BOOL(WINAPI*)(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
+                                DATA_BLOB*);
+using UnprotectFn = BOOL(WINAPI*)(DATA_BLOB*, LPWSTR*, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
+                                  DATA_BLOB*);
 
 const char kSection[] = "SMTP";
 
@@ -118,7 +126,8 @@ bool SmtpSettings::ProtectPassword(const std::string& clear, std::string& hex) {
     in.pbData = reinterpret_cast<BYTE*>(const_cast<char*>(clear.data()));
     in.cbData = static_cast<DWORD>(clear.size());
     DATA_BLOB out = {};
-    if (!::CryptProtectData(&in, L"SMTP", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    auto protect = win::SystemFunction<ProtectFn>("crypt32.dll", "CryptProtectData");
+    if (!protect || !protect(&in, L"SMTP", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return false;
     hex.reserve(out.cbData * 2);
     for (DWORD i = 0; i < out.cbData; ++i) {
@@ -143,7 +152,8 @@ bool SmtpSettings::UnprotectPassword(const std::string& hex, std::string& clear)
     in.pbData = blob.data();
     in.cbData = static_cast<DWORD>(blob.size());
     DATA_BLOB out = {};
-    if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    auto unprotect = win::SystemFunction<UnprotectFn>("crypt32.dll", "CryptUnprotectData");
+    if (!unprotect || !unprotect(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return false;
     clear.assign(reinterpret_cast<char*>(out.pbData), out.cbData);
     ::SecureZeroMemory(out.pbData, out.cbData);

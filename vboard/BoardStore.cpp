@@ -9,6 +9,7 @@
 #include "BoardIni.h"
 #include "ChipModel.h"
 #include "Number.h"
+#include "Include/win/SystemImport.h"
 
 namespace vboard {
 
@@ -78,7 +79,13 @@ std::string BoardStore::StatePath() {
     std::string env = Env("VBOARD_STATE");
     if (!env.empty()) return FullPath(env);
     char buf[MAX_PATH];
-    if (SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) {
+    // The folder query lives in shell32 from Windows 2000 and Me on, in
+    // shfolder.dll before.
+    using FolderPathFn = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+    auto folderPath = win::SystemFunction<FolderPathFn>("shell32.dll", "SHGetFolderPathA");
+    if (!folderPath) folderPath = win::SystemFunction<FolderPathFn>("shfolder.dll", "SHGetFolderPathA");
+    if (!folderPath ||
+        folderPath(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) {
         DWORD n = GetTempPathA(sizeof buf, buf);
         if (n == 0 || n >= sizeof buf) return "";
     }
@@ -129,8 +136,8 @@ State* BoardStore::Lock() {
         fresh = state_->magic == 0 && state_->size == 0;
         if (fresh) {
             // A new (all-zero) file; a file of another length or content is damage.
-            LARGE_INTEGER size;
-            fresh = GetFileSizeEx(file_, &size) && size.QuadPart == LONGLONG(sizeof(State));
+            DWORD high = 0;
+            fresh = GetFileSize(file_, &high) == DWORD(sizeof(State)) && high == 0;
             for (const char* p = reinterpret_cast<const char*>(state_);
                  fresh && p < reinterpret_cast<const char*>(state_ + 1); ++p)
                 if (*p) fresh = false;
