@@ -8,7 +8,8 @@
 #   --prefix DIR       the prefix (default: build/wine/default in the source tree);
 #                      created on first use, reused after
 #   --template DIR     create a missing prefix as a copy of this prepared prefix
-#   --winver VER       xp (default), 2000, 2003 or 98 (98 only for x86)
+#   --winver VER       xp (default), 2000, 2003, vista, win7, win8, win81, win10
+#                      or 98 (98 only for x86): the version Windows reports
 #   --fresh            delete the prefix and create it anew
 #   --xvfb             always use the prefix's own Xvfb, even when DISPLAY is set
 #   --timeout SEC      stop the program after SEC seconds (exit code 124)
@@ -128,7 +129,8 @@ winver_value() {
     xp) [ "$arch" = x64 ] && echo winxp64 || echo winxp;;
     2000) echo win2k;;
     2003) echo win2003;;
-    98) echo win98;;
+    98) [ "$arch" = x64 ] && { echo "winerun: --winver 98 needs --arch x86" >&2; exit 2; }; echo win98;;
+    vista|win7|win8|win81|win10) echo "$1";;
     *) echo "winerun: unknown --winver $1" >&2; exit 2;;
   esac
 }
@@ -161,7 +163,7 @@ prepare_prefix() {
     "$(command -v wine64 || echo /usr/lib/wine/wine64)" wineboot --init >/dev/null 2>&1
     touch "$prefix/.winerun-ready"
   fi
-  local want; want=$(winver_value "$winver")
+  local want; want=$(winver_value "$winver") || exit 2
   if [ "$(cat "$prefix/.winerun-config" 2>/dev/null)" != "$arch $want" ]; then
     local reg="$TMPDIR/winerun-$$.reg"
     printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine]\r\n"Version"="%s"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="Y"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n' "$want" > "$reg"
