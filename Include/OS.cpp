@@ -94,8 +94,10 @@ void OS::Classify()
 {
     const OSVERSIONINFOA& v = m_version;
     if (v.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-        if (v.dwMajorVersion != 5)
-            m_winNt4 = true;  // NT 3.x and anything after 5.x count as NT 4
+        if (v.dwMajorVersion < 5)
+            m_winNt4 = true;  // NT 3.x counts as NT 4
+        else if (v.dwMajorVersion > 5)
+            m_winNt6 = true;  // Vista and later
         else if (v.dwMinorVersion == 0)
             m_win2000 = true;
         else if (v.dwMinorVersion == 1)
@@ -124,11 +126,11 @@ void OS::Shutdown()
 {
     if (m_win9xFamily) {
         ExitWithFlags(kPowerOffFlags, false);
-    } else if (m_win2000 || m_winXp || m_win2003) {
+    } else if (m_win2000 || m_winXp || m_win2003 || m_winNt6) {
         EnableShutdownPrivilege();
         ExitWithFlags(kPowerOffFlags, true);
     }
-    // NT 4 and Win32s: nothing.
+    // NT 3.x/4 and Win32s: nothing.
 }
 
 std::string OS::GetLanguageCode() const

@@ -27,12 +27,15 @@ public:
     bool IsWin2000() const { return m_win2000; }
     bool IsWinXp() const { return m_winXp; }
     bool IsWin2003() const { return m_win2003; }
+    // NT 6.0 (Vista) and every later NT (7, 8, 8.1, 10, 11 and their servers).
+    bool IsWinNt6() const { return m_winNt6; }
     bool IsWin9x() const { return m_win9x; }
     bool IsWin9xFamily() const { return m_win9xFamily; }
     bool IsNt() const { return m_winNt; }
 
-    // Forced power-off: 9x family directly; 2000, XP and 2003 after enabling
-    // "SeShutdownPrivilege"; nothing on NT 4 and Win32s. Results are ignored.
+    // Forced power-off: 9x family directly; every NT from 2000 on after
+    // enabling "SeShutdownPrivilege"; nothing on NT 3.x/4 and Win32s.
+    // Results are ignored.
     void Shutdown();
 
     // Three-letter code of the user's default language, empty when unlisted.
@@ -60,6 +63,7 @@ private:
     bool m_win2000 = false;
     bool m_winXp = false;
     bool m_win2003 = false;
+    bool m_winNt6 = false;
     bool m_win9x = false;
     bool m_win9xFamily = false;
     bool m_winNt = false;

@@ -82,7 +82,8 @@ std::string Token::DetectOSName(const OS& os)
         return "Win2000";
     if (os.IsWinNt4())
         return "WinNT4";
-    if (os.IsWinXp())
+    // Vista and later share XP's skin choices.
+    if (os.IsWinXp() || os.IsWinNt6())
         return "WinXP";
     return std::string();
 }

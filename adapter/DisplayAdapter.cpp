@@ -164,7 +164,8 @@ HardwareInfo& DisplayAdapter::ReadHardwareInfo() {
         info.biosVersion.clear();
     } else {
         std::string driverKey;
-        if (IsWinXp()) {
+        // Vista and later keep the driver's values where XP does.
+        if (IsWinXp() || IsWinNt6()) {
             std::string videoId;
             const std::string parameters = kNtEnum + record.deviceKey + "\\Device Parameters";
             Registry(HKEY_LOCAL_MACHINE).ReadString(parameters.c_str(), "VideoID", videoId);

@@ -35,6 +35,11 @@ function(tacmon_file_resources target description)
   endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/res/version.rc.in ${gen}/version.rc @ONLY)
   target_sources(${target} PRIVATE ${gen}/version.rc)
+  if(type STREQUAL "EXECUTABLE")
+    # A changed manifest rebuilds the resources that embed it.
+    set_source_files_properties(${gen}/version.rc TARGET_DIRECTORY ${target}
+                                PROPERTIES OBJECT_DEPENDS ${gen}/app.manifest)
+  endif()
 endfunction()
 
 # The x86 modules call the system only through what Windows 98 SE and 2000

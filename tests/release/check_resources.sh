@@ -20,7 +20,14 @@ for f in "$folder"/*.exe "$folder"/*.dll; do
       if ! LC_ALL=C grep -aq '<assembly' "$f" || ! LC_ALL=C grep -aq 'Microsoft.Windows.Common-Controls' "$f" \
          || ! LC_ALL=C grep -aq 'requestedExecutionLevel' "$f" || ! LC_ALL=C grep -aq '<dpiAware' "$f"; then
         echo "$name: no complete application manifest"; fail=1
-      fi;;
+      fi
+      # Vista, 7, 8, 8.1 and 10/11 (without 8.1's and 10's entries the
+      # system reports itself as Windows 8 to the version calls)
+      for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+                4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 \
+                8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+        LC_ALL=C grep -aq "<supportedOS Id=\"{$os}\"/>" "$f" || { echo "$name: manifest lacks supportedOS {$os}"; fail=1; }
+      done;;
   esac
 done
 [ $fail -eq 0 ] && echo "manifests and version information present"

@@ -32,6 +32,7 @@ std::string Which(const OS& os)
     if (os.IsWin2000()) s += "2000 ";
     if (os.IsWinXp()) s += "Xp ";
     if (os.IsWin2003()) s += "2003 ";
+    if (os.IsWinNt6()) s += "Nt6 ";
     if (os.IsWin9x()) s += "9x ";
     if (os.IsWin9xFamily()) s += "9xF ";
     if (os.IsNt()) s += "Nt ";
@@ -79,8 +80,10 @@ TEST_CASE("OS classifies each version record")
         {NT, 5, 1, "Xp Nt "},
         {NT, 5, 2, "2003 Nt "},
         {NT, 5, 7, "2003 Nt "},
-        {NT, 6, 0, "Nt4 Nt "},        // anything after 5.x counts as NT 4
-        {NT, 10, 0, "Nt4 Nt "},
+        {NT, 6, 0, "Nt6 Nt "},        // Vista
+        {NT, 6, 1, "Nt6 Nt "},        // 7
+        {NT, 6, 3, "Nt6 Nt "},        // 8.1
+        {NT, 10, 0, "Nt6 Nt "},       // 10 and 11
         {W32S, 1, 0, "32s "},
         {7, 4, 0, "32s "},            // unknown platform
     };
@@ -103,7 +106,7 @@ TEST_CASE("OS classifies the running system as exactly one version")
 {
     OS os;
     int count = os.IsWin32s() + os.IsWin95() + os.IsWin98() + os.IsWinMe() + os.IsWinNt4() +
-                os.IsWin2000() + os.IsWinXp() + os.IsWin2003();
+                os.IsWin2000() + os.IsWinXp() + os.IsWin2003() + os.IsWinNt6();
     CHECK(count == 1);
     CHECK(os.Version().dwOSVersionInfoSize == sizeof(OSVERSIONINFOA));
 }
@@ -154,8 +157,11 @@ TEST_CASE("OS shutdown path per system")
         {VER_PLATFORM_WIN32_NT, 5, 0, true, true},
         {VER_PLATFORM_WIN32_NT, 5, 1, true, true},
         {VER_PLATFORM_WIN32_NT, 5, 2, true, true},
+        {VER_PLATFORM_WIN32_NT, 6, 0, true, true},
+        {VER_PLATFORM_WIN32_NT, 6, 2, true, true},
+        {VER_PLATFORM_WIN32_NT, 10, 0, true, true},
+        {VER_PLATFORM_WIN32_NT, 3, 51, false, false},
         {VER_PLATFORM_WIN32_NT, 4, 0, false, false},
-        {VER_PLATFORM_WIN32_NT, 6, 0, false, false},
         {VER_PLATFORM_WIN32s, 1, 0, false, false},
     };
     for (const Case& c : cases) {

@@ -95,7 +95,8 @@ TEST_CASE("Token DetectOS names")
         const char* name;
     } cases[] = {
         {W9X, 4, 0, "Win95"},  {W9X, 4, 10, "Win98"}, {W9X, 4, 90, "WinME"},
-        {NT, 5, 0, "Win2000"}, {NT, 4, 0, "WinNT4"},  {NT, 6, 0, "WinNT4"},
+        {NT, 5, 0, "Win2000"}, {NT, 4, 0, "WinNT4"},  {NT, 6, 0, "WinXP"},
+        {NT, 10, 0, "WinXP"},
         {NT, 5, 1, "WinXP"},   {NT, 5, 2, ""},        {VER_PLATFORM_WIN32s, 1, 0, ""},
     };
     for (const Case& c : cases) {
