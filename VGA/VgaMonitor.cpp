@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Include/FileReplace.h"
 #include "Include/OS.h"
 #include "Include/ProgramDirectory.h"
 
@@ -134,6 +135,8 @@ bool VgaMonitor::Load() {
     AttachReferences(true);
 
     m_replaced.clear();
+    // A save cut short between its renames left the old settings aside.
+    filereplace::RestoreFromBackup(m_saveIni);
     for (VMItem* item : m_items) {
         item->BeginCheck(m_defIni, &m_replaced);
         const bool read = item->ReadSettings(false, m_saveIni);
@@ -250,6 +253,7 @@ bool VgaMonitor::SaveUserSettings() {
                  FALSE ||
              failed(GetLastError());
     }
+    if (ok) ok = filereplace::Replace(fresh, m_saveIni);
     if (!ok) {
         SetFileAttributesA(fresh.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(fresh.c_str());

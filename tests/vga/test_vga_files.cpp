@@ -2,7 +2,9 @@
 // bad values, and what the power-off path and the end of the monitor leave.
 #include <doctest/doctest.h>
 
+#include "Include/FileReplace.h"
 #include "VgaRig.h"
+#include "win/SystemImport.h"
 
 using namespace vgatest;
 
@@ -124,6 +126,90 @@ TEST_CASE("save.ini is replaced whole or not at all") {
         CHECK(ReadFile(save) == before);
         RemoveDirectoryA((save + ".new").c_str());
     }
+}
+
+namespace {
+// Windows 9x: the one-call swap is missing.
+bool WithoutSwap(const char*, const char* name) { return std::string(name) != "MoveFileExA"; }
+struct NoSwap {
+    NoSwap() { win::SystemImportFilter() = &WithoutSwap; }
+    ~NoSwap() { win::SystemImportFilter() = nullptr; }
+};
+}  // namespace
+
+TEST_CASE("without the one-call swap save.ini is replaced by renames") {
+    NoSwap noSwap;
+    Rig rig("renames");
+    const std::string save = rig.tree.Card("save.ini");
+    const std::string backup = filereplace::BackupName(save);
+    VgaMonitor& mon = rig.Loaded();
+    const std::string before = ReadFile(save);
+
+    SUBCASE("the settings are saved and no trace is left") {
+        WriteFile(backup, "[Volt1]\r\nHiLimit=1\r\n");  // left by a save cut short after its second rename
+        mon.GetVoltage(1)->SetLimits(1.70, 1.40);
+        REQUIRE(mon.SaveUserSettings());
+        CHECK(Key(save, "Volt1", "HiLimit") == "170");
+        CheckComplete(save);
+        CHECK_FALSE(Exists(save + ".new"));
+        CHECK_FALSE(Exists(backup));
+        REQUIRE(rig.Loaded().GetVoltage(1));
+        double hi, lo;
+        rig.Loaded().GetVoltage(1)->GetLimits(hi, lo);
+        CHECK(hi == doctest::Approx(1.70));
+    }
+    SUBCASE("a save cut short between the renames: the old settings come back at load") {
+        REQUIRE(MoveFileA(save.c_str(), backup.c_str()));
+        WriteFile(save + ".new", "[Volt1]\r\nHiLimit=1\r\n");
+        VgaMonitor& again = rig.Loaded();
+        REQUIRE(rig.loaded);
+        CHECK(ReadFile(save) == before);
+        CHECK_FALSE(Exists(backup));
+        again.GetVoltage(1)->SetLimits(1.60, 1.40);
+        REQUIRE(again.SaveUserSettings());
+        CHECK(Key(save, "Volt1", "HiLimit") == "160");
+        CheckComplete(save);
+    }
+}
+
+TEST_CASE("file replacement with and without the swap") {
+    std::string dir = FreshFolder("replace");
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    const std::string target = dir + "\\target.ini", fresh = dir + "\\target.ini.new";
+    const std::string backup = filereplace::BackupName(target);
+    struct Case {
+        const char* name;
+        bool swap, targetThere, freshThere, staleBackup;
+        bool ok;
+        const char* after;  // content of the target afterwards, "" = missing
+    } cases[] = {
+        {"swap", true, true, true, false, true, "new"},
+        {"renames", false, true, true, false, true, "new"},
+        {"renames over a stale backup", false, true, true, true, true, "new"},
+        {"renames without a target", false, false, true, false, true, "new"},
+        {"renames without the new file keep the old", false, true, false, false, false, "old"},
+        {"swap without the new file keeps the old", true, true, false, false, false, "old"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        for (const std::string& f : {target, fresh, backup}) DeleteFileA(f.c_str());
+        if (c.targetThere) WriteFile(target, "old");
+        if (c.freshThere) WriteFile(fresh, "new");
+        if (c.staleBackup) WriteFile(backup, "stale");
+        if (!c.swap) win::SystemImportFilter() = &WithoutSwap;
+        CHECK(filereplace::Replace(fresh, target) == c.ok);
+        win::SystemImportFilter() = nullptr;
+        CHECK((Exists(target) ? ReadFile(target) : std::string()) == c.after);
+        CHECK_FALSE(Exists(backup));
+    }
+    // Restoring: only a missing target with a backup present.
+    DeleteFileA(target.c_str());
+    WriteFile(backup, "old");
+    CHECK(filereplace::RestoreFromBackup(target));
+    CHECK(ReadFile(target) == "old");
+    WriteFile(backup, "older");
+    CHECK_FALSE(filereplace::RestoreFromBackup(target));
+    CHECK(ReadFile(target) == "old");
 }
 
 TEST_CASE("load: files present and missing") {
