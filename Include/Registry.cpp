@@ -5,17 +5,53 @@
 
 namespace {
 
+// Which stored types a read accepts: a number only from REG_DWORD, a text
+// only from REG_SZ or REG_EXPAND_SZ; raw data from any type. A value of
+// another type counts as absent, so "0" stored as text never reads as a
+// number and a number never shows as text.
+enum class Kind { Any, Number, Text };
+
+bool TypeFits(Kind kind, DWORD type)
+{
+    switch (kind) {
+    case Kind::Number:
+        return type == REG_DWORD;
+    case Kind::Text:
+        return type == REG_SZ || type == REG_EXPAND_SZ;
+    default:
+        return true;
+    }
+}
+
 // Reads value `name` of an open key into `buffer` of `size` bytes. The
 // registry refuses values larger than the buffer.
-bool QueryInto(HKEY key, const char* name, void* buffer, DWORD size, DWORD* read)
+bool QueryInto(HKEY key, const char* name, Kind kind, void* buffer, DWORD size, DWORD* read)
 {
-    DWORD length = size;
-    LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &length);
-    if (rc != ERROR_SUCCESS || length > size)
+    DWORD type = REG_NONE;
+    DWORD length = 0;
+    // The type first, so a value of the wrong type never reaches the buffer.
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS || !TypeFits(kind, type))
+        return false;
+    length = size;
+    LONG rc = RegQueryValueExA(key, name, nullptr, &type, static_cast<BYTE*>(buffer), &length);
+    if (rc != ERROR_SUCCESS || length > size || !TypeFits(kind, type))
         return false;
     if (read)
         *read = length;
     return true;
+}
+
+bool ReadValue(bool rootSet, HKEY root, const char* subkey, const char* name, Kind kind, void* buffer,
+               DWORD size, DWORD* read)
+{
+    if (!rootSet || !buffer)
+        return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    bool ok = QueryInto(key, name, kind, buffer, size, read);
+    RegCloseKey(key);
+    return ok;
 }
 
 }  // namespace
@@ -45,23 +81,17 @@ bool Registry::KeyExists(const char* subkey) const
 
 bool Registry::ReadDword(const char* subkey, const char* name, DWORD& value) const
 {
-    DWORD read = 0;
-    if (!ReadData(subkey, name, &read, sizeof read))
+    DWORD number = 0, read = 0;
+    if (!ReadValue(m_rootSet, m_root, subkey, name, Kind::Number, &number, sizeof number, &read) ||
+        read != sizeof number)
         return false;
-    value = read;
+    value = number;
     return true;
 }
 
 bool Registry::ReadData(const char* subkey, const char* name, void* buffer, DWORD size) const
 {
-    if (!m_rootSet || !buffer)
-        return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    bool ok = QueryInto(key, name, buffer, size, nullptr);
-    RegCloseKey(key);
-    return ok;
+    return ReadValue(m_rootSet, m_root, subkey, name, Kind::Any, buffer, size, nullptr);
 }
 
 bool Registry::ReadText(const char* subkey, const char* name, char* buffer, DWORD size) const
@@ -69,14 +99,8 @@ bool Registry::ReadText(const char* subkey, const char* name, char* buffer, DWOR
     if (!buffer || size == 0)
         return false;
     std::memset(buffer, 0, size);
-    if (!m_rootSet)
-        return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
     DWORD read = 0;
-    bool ok = QueryInto(key, name, buffer, size, &read);
-    RegCloseKey(key);
+    bool ok = ReadValue(m_rootSet, m_root, subkey, name, Kind::Text, buffer, size, &read);
     // A value that fills the whole buffer without a terminating zero would
     // leave an unterminated text behind: treat it as too large.
     if (ok && read == size && buffer[size - 1] != '\0')
@@ -91,7 +115,7 @@ bool Registry::ReadString(const char* subkey, const char* name, std::string& tex
     char buffer[1024];
     std::memset(buffer, 0, sizeof buffer);
     // At most 1023 bytes take data, so the last byte stays zero.
-    bool ok = ReadData(subkey, name, buffer, sizeof buffer - 1);
+    bool ok = ReadValue(m_rootSet, m_root, subkey, name, Kind::Text, buffer, sizeof buffer - 1, nullptr);
     buffer[sizeof buffer - 1] = '\0';
     text = ok ? std::string(buffer) : std::string();
     return ok;
@@ -119,8 +143,10 @@ bool Registry::WriteString(const char* subkey, const char* name, const char* tex
     if (RegCreateKeyExA(m_root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
                         &key, nullptr) != ERROR_SUCCESS)
         return false;
+    // With the terminating zero: Windows itself reads some of these values
+    // (the Run key's), and expects it.
     LONG rc = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                             static_cast<DWORD>(std::strlen(text)));
+                             static_cast<DWORD>(std::strlen(text) + 1));
     RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }

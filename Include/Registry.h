@@ -14,18 +14,20 @@ public:
     void SetRoot(HKEY root);
 
     bool KeyExists(const char* subkey) const;
-    // `value` is left unchanged when the read fails.
+    // `value` is left unchanged when the read fails. Only a REG_DWORD value
+    // reads; one of another type counts as absent.
     bool ReadDword(const char* subkey, const char* name, DWORD& value) const;
     // Never writes past `size` bytes.
     bool ReadData(const char* subkey, const char* name, void* buffer, DWORD size) const;
     // Clears the buffer first; a failed read leaves it all zero. A successful
     // read always leaves a terminated text in the buffer.
     bool ReadText(const char* subkey, const char* name, char* buffer, DWORD size) const;
-    // Values of up to 1023 bytes; `text` is empty when the read fails.
+    // Values of up to 1023 bytes; `text` is empty when the read fails. Texts
+    // (ReadText, ReadString) read only from REG_SZ and REG_EXPAND_SZ values.
     bool ReadString(const char* subkey, const char* name, std::string& text) const;
 
     bool WriteDword(const char* subkey, const char* name, DWORD value);
-    // REG_SZ with the text's bytes, without a terminating zero.
+    // REG_SZ with the text's bytes and its terminating zero.
     bool WriteString(const char* subkey, const char* name, const char* text);
     bool WriteInt(const char* subkey, const char* name, int value);
     bool DeleteValue(const char* subkey, const char* name);

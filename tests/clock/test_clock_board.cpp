@@ -85,20 +85,20 @@ DWORD RunClockBoot(const std::string& folder) {
     return code;
 }
 
-void WriteStartup(const char* name, DWORD value) {
+void WriteStartupRaw(const char* name, DWORD type, const void* data, DWORD size) {
     HKEY k = nullptr;
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kStartupKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
                     nullptr);
-    RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE*>(data), size);
     RegCloseKey(k);
 }
 
-void WriteStartupText(const char* name, const char* text) {
-    HKEY k = nullptr;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kStartupKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
-                    nullptr);
-    RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(strlen(text) + 1));
-    RegCloseKey(k);
+void WriteStartup(const char* name, DWORD value, DWORD type = REG_DWORD) {
+    WriteStartupRaw(name, type, &value, sizeof value);
+}
+
+void WriteStartupText(const char* name, const char* text, DWORD type = REG_SZ) {
+    WriteStartupRaw(name, type, text, static_cast<DWORD>(strlen(text) + 1));
 }
 
 }  // namespace
@@ -681,6 +681,7 @@ TEST_SUITE("board") {
         DWORD coreMhz, memMhz;
         const char* sidText;
         const char* after;
+        DWORD numberType = REG_DWORD, sidType = REG_SZ;  // how Core/Mem and SID are stored
     };
 
     TEST_CASE("ClockBoot applies the stored clocks to their board only") {
@@ -696,14 +697,17 @@ TEST_SUITE("board") {
             {"memory out of range", true, true, true, 600, 551, "0002", "600.00/275.00"},
             {"zeros", true, true, true, 0, 0, "0002", "300.00/275.00"},
             {"beyond 16 bits", true, true, true, 65536 + 350, 65536 + 300, "0002", "300.00/275.00"},
+            // Values of the wrong type count as missing.
+            {"clocks stored as binary", true, true, true, 350, 300, "0002", "300.00/275.00", REG_BINARY},
+            {"SID stored as binary", true, true, true, 350, 300, "0002", "300.00/275.00", REG_DWORD, REG_BINARY},
         };
         for (const BootCase& c : cases) {
             CAPTURE(c.name);
             ClockRig rig;
             SetBoard(rig, "300", "275");
-            if (c.core) WriteStartup("Core", c.coreMhz);
-            if (c.mem) WriteStartup("Mem", c.memMhz);
-            if (c.sid) WriteStartupText("SID", c.sidText);
+            if (c.core) WriteStartup("Core", c.coreMhz, c.numberType);
+            if (c.mem) WriteStartup("Mem", c.memMhz, c.numberType);
+            if (c.sid) WriteStartupText("SID", c.sidText, c.sidType);
             CHECK(RunClockBoot(ClockRig::Folder()) == 0);
             CHECK(BoardNow(rig) == c.after);
         }

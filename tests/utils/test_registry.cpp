@@ -78,15 +78,13 @@ TEST_CASE("Registry writes and reads values")
         CHECK(reg.ReadDword(deep.c_str(), "Core", value));
         CHECK(value == 0x12345678u);
     }
-    SUBCASE("string stored without terminator")
+    SUBCASE("string stored with its terminator")
     {
         CHECK(reg.WriteString(scratch.c_str(), "Name", "abc"));
         REQUIRE(RawValue(scratch.Path(), "Name", type, raw));
         CHECK(type == REG_SZ);
-        CHECK(raw.substr(0, 3) == "abc");
-        // Three bytes go to the registry; the NT family adds the terminator
-        // itself when the byte after the counted text is zero.
-        CHECK((raw == std::string("abc", 3) || raw == std::string("abc", 4)));
+        // Windows reads the Run values itself and expects the terminator.
+        CHECK(raw == std::string("abc", 4));
         std::string text;
         CHECK(reg.ReadString(scratch.c_str(), "Name", text));
         CHECK(text == "abc");
@@ -111,16 +109,56 @@ TEST_CASE("Registry writes and reads values")
         CHECK(reg.ReadString(scratch.c_str(), "Empty", text));
         CHECK(text.empty());
     }
-    SUBCASE("short string read as dword gives its bytes")
-    {
-        CHECK(reg.WriteString(scratch.c_str(), "Two", "AB"));
-        DWORD value = 0xFFFFFFFF;
-        CHECK(reg.ReadDword(scratch.c_str(), "Two", value));
-        CHECK((value & 0xFFFF) == 0x4241);
-    }
     SUBCASE("null text is refused")
     {
         CHECK_FALSE(reg.WriteString(scratch.c_str(), "Null", nullptr));
+    }
+}
+
+TEST_CASE("Registry values of the wrong type count as absent")
+{
+    ScratchKey scratch("RegistryTypes");
+    Registry reg(HKEY_CURRENT_USER);
+    REQUIRE(reg.WriteDword(scratch.c_str(), "Make", 0));
+    const DWORD one = 1;
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+        bool dwordRead;  // ReadDword succeeds (and then gives 1)
+        const char* text;  // what ReadString gives, null when it fails
+    } cases[] = {
+        {"number", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4), true, nullptr},
+        {"\"0\" as text (EMailEnable)", REG_SZ, std::string("0", 2), false, "0"},
+        {"\"1\" as text", REG_SZ, std::string("1", 2), false, "1"},
+        {"three letters as text", REG_SZ, std::string("abc", 4), false, "abc"},
+        {"expandable text", REG_EXPAND_SZ, std::string("%x%", 4), false, "%x%"},
+        {"a number as binary (Core)", REG_BINARY, std::string(reinterpret_cast<const char*>(&one), 4), false,
+         nullptr},
+        {"a text as binary (SID)", REG_BINARY, std::string("0002", 5), false, nullptr},
+        {"a text list", REG_MULTI_SZ, std::string("a\0b\0", 5), false, nullptr},
+        {"a number of two bytes", REG_DWORD, std::string("\1\0", 2), false, nullptr},
+        {"big-endian number", REG_DWORD_BIG_ENDIAN, std::string("\0\0\0\1", 4), false, nullptr},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        HKEY key = nullptr;
+        REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, scratch.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS);
+        REQUIRE(RegSetValueExA(key, "Value", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                               static_cast<DWORD>(c.bytes.size())) == ERROR_SUCCESS);
+        RegCloseKey(key);
+        DWORD value = 77;  // the caller's default
+        CHECK(reg.ReadDword(scratch.c_str(), "Value", value) == c.dwordRead);
+        CHECK(value == (c.dwordRead ? 1u : 77u));
+        std::string text = "old";
+        CHECK(reg.ReadString(scratch.c_str(), "Value", text) == (c.text != nullptr));
+        CHECK(text == (c.text ? c.text : ""));
+        char buffer[16];
+        CHECK(reg.ReadText(scratch.c_str(), "Value", buffer, sizeof buffer) == (c.text != nullptr));
+        // Raw data reads whatever the type.
+        char raw[16] = {};
+        CHECK(reg.ReadData(scratch.c_str(), "Value", raw, sizeof raw));
+        CHECK(std::string(raw, c.bytes.size()) == c.bytes);
     }
 }
 
