@@ -54,7 +54,22 @@ bool ReadValue(bool rootSet, HKEY root, const char* subkey, const char* name, Ki
     return ok;
 }
 
+Registry::RefusalHook g_refusal = nullptr;
+
+bool Refused(HKEY root, const char* subkey, const char* name)
+{
+    if (!g_refusal || !g_refusal(root, subkey, name))
+        return false;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
 }  // namespace
+
+void Registry::SetRefusalHook(RefusalHook hook)
+{
+    g_refusal = hook;
+}
 
 Registry::Registry() : m_rootSet(false), m_root(nullptr) {}
 
@@ -77,6 +92,18 @@ bool Registry::KeyExists(const char* subkey) const
         return false;
     RegCloseKey(key);
     return true;
+}
+
+bool Registry::ValueExists(const char* subkey, const char* name) const
+{
+    if (!m_rootSet)
+        return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(m_root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    const bool there = RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return there;
 }
 
 bool Registry::ReadDword(const char* subkey, const char* name, DWORD& value) const
@@ -125,6 +152,8 @@ bool Registry::WriteDword(const char* subkey, const char* name, DWORD value)
 {
     if (!m_rootSet)
         return false;
+    if (Refused(m_root, subkey, name))
+        return false;
     HKEY key = nullptr;
     if (RegCreateKeyExA(m_root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
                         &key, nullptr) != ERROR_SUCCESS)
@@ -138,6 +167,8 @@ bool Registry::WriteDword(const char* subkey, const char* name, DWORD value)
 bool Registry::WriteString(const char* subkey, const char* name, const char* text)
 {
     if (!m_rootSet || !text)
+        return false;
+    if (Refused(m_root, subkey, name))
         return false;
     HKEY key = nullptr;
     if (RegCreateKeyExA(m_root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
@@ -161,6 +192,8 @@ bool Registry::WriteInt(const char* subkey, const char* name, int value)
 bool Registry::DeleteValue(const char* subkey, const char* name)
 {
     if (!m_rootSet)
+        return false;
+    if (Refused(m_root, subkey, name))
         return false;
     HKEY key = nullptr;
     if (RegOpenKeyExA(m_root, subkey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)

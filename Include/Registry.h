@@ -7,6 +7,11 @@
 
 class Registry {
 public:
+    // Test seam: when set, a write or delete for which it answers true is
+    // refused as Windows refuses a user without the right to change it.
+    typedef bool (*RefusalHook)(HKEY root, const char* subkey, const char* name);
+    static void SetRefusalHook(RefusalHook hook);
+
     Registry();                  // no root: every call fails until SetRoot
     explicit Registry(HKEY root);
     virtual ~Registry();
@@ -14,6 +19,8 @@ public:
     void SetRoot(HKEY root);
 
     bool KeyExists(const char* subkey) const;
+    // Whether the value is there, whatever its type and size.
+    bool ValueExists(const char* subkey, const char* name) const;
     // `value` is left unchanged when the read fails. Only a REG_DWORD value
     // reads; one of another type counts as absent.
     bool ReadDword(const char* subkey, const char* name, DWORD& value) const;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ErrorLog.h"
+#include "LogonStart.h"
 #include "MailMan.h"
 #include "MsgHandle.h"
 #include "PanelHost.h"
@@ -14,6 +15,10 @@
 
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kRunValueName[] = "VGA Clokra";
+
+// The program asks for administrator rights (it writes into its folder and
+// under HKEY_LOCAL_MACHINE): on Vista and later it starts from a task.
+static LogonStart ProgramLogonStart() { return LogonStart(kRunValueName, true); }
 
 SettingDlg::SettingDlg(PanelHost* panelHost)
     : PanelDialog(IDD_SETTING, panelHost), m_askPath(&ErrorLog::AskCopyPath) {}
@@ -34,14 +39,15 @@ void SettingDlg::LoadPreferences()
 {
     const std::string key = host ? host->RegistryKey() : std::string();
     Registry registry(HKEY_LOCAL_MACHINE);
-    DWORD startup = 0, mail = 0;
+    DWORD mail = 0;
     std::string address;
     if (!key.empty()) {
-        registry.ReadDword(key.c_str(), "Startup", startup);
         registry.ReadDword(key.c_str(), "EMailEnable", mail);
         registry.ReadString(key.c_str(), "EMail", address);
     }
-    SetChecked(IDC_SET_STARTUP, startup != 0);
+    // The box shows whether the start is really stored ("Startup" only
+    // records the last choice).
+    SetChecked(IDC_SET_STARTUP, ProgramLogonStart().IsRegistered());
     SetChecked(IDC_SET_MAIL_ENABLE, mail != 0);
     SetItemText(IDC_SET_MAIL_ADDRESS, address);
 
@@ -103,10 +109,10 @@ void SettingDlg::OnOK()
         host->SetMailSettings(mail, address);
 
     // Start with Windows, in the tray.
-    if (startup)
-        registry.WriteString(kRunKey, kRunValueName, RunValueFor(ProgramFilePath()).c_str());
-    else
-        registry.DeleteValue(kRunKey, kRunValueName);
+    LogonStart logonStart = ProgramLogonStart();
+    const bool stored = startup ? logonStart.Register(RunValueFor(ProgramFilePath())) : logonStart.Remove();
+    if (!stored)
+        Warn(resources.LoadString(IDS_STARTUP_NOT_STORED), resources.LoadString(IDS_WARNING));
 
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
     if (monitor && monitor->IsLedSupported())

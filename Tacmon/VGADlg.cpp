@@ -10,6 +10,7 @@
 #include "MsgHandle.h"
 #include "ResourceManager.h"
 #include "resource_clock.h"
+#include "resource_panels.h"
 
 namespace {
 
@@ -191,8 +192,28 @@ void VGADlg::ShowCurrentClocks() {
 
 void VGADlg::StoreCheckBox() {
     const bool checked = IsChecked();
-    if (card) card->SetLoadOnStartup(checked);
-    savedLoadOnStartup = checked;
+    if (!card) {
+        savedLoadOnStartup = checked;
+        return;
+    }
+    const bool stored = card->SetLoadOnStartup(checked);
+    // The box shows what the registry holds, whatever was asked.
+    savedLoadOnStartup = card->GetLoadOnStartup();
+    SetChecked(savedLoadOnStartup);
+    if (!stored && savedLoadOnStartup != checked) WarnNotStored();
+}
+
+std::string VGADlg::PanelString(UINT id) const {
+    ResourceManager resources;
+    const std::string path = clockHost ? clockHost->ResourcePath() : std::string();
+    if (!path.empty() && resources.Load(path)) resources.Select(1);
+    const std::string text = resources.LoadString(id);
+    resources.Unload();
+    return text;
+}
+
+void VGADlg::WarnNotStored() {
+    MsgHandle(hwnd_).Warning(PanelString(IDS_STARTUP_NOT_STORED).c_str(), PanelString(IDS_VGA_WARNING_CAPTION).c_str());
 }
 
 bool VGADlg::IsChecked() const { return PanelDialog::IsChecked(IDC_VGA_LOAD_ON_STARTUP); }
@@ -206,12 +227,8 @@ void VGADlg::EnableItem(int id, bool enable) {
 }
 
 bool VGADlg::ConfirmOverclock() {
-    ResourceManager resources;
-    const std::string path = clockHost ? clockHost->ResourcePath() : std::string();
-    if (!path.empty() && resources.Load(path)) resources.Select(1);
-    const std::string caption = resources.LoadString(IDS_VGA_WARNING_CAPTION);
-    const std::string text = resources.LoadString(IDS_VGA_OVERCLOCK_WARNING);
-    resources.Unload();
+    const std::string caption = PanelString(IDS_VGA_WARNING_CAPTION);
+    const std::string text = PanelString(IDS_VGA_OVERCLOCK_WARNING);
     // Question adds its own icon bits; the exclamation icon covers them.
     const int answer = MsgHandle(hwnd_).Question(text.c_str(), caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION);
     return answer == IDYES;

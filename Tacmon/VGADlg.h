@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "ClockSlider.h"
 #include "PanelDialog.h"
 #include "StartupClocks.h"
@@ -44,6 +46,10 @@ private:
     void ShowClocks(uint16_t core, uint16_t mem);
     void ShowCurrentClocks();
     void StoreCheckBox();
+    // Tells the user that Windows refused the start-up setting.
+    void WarnNotStored();
+    // A string of the language module (or the program's own table).
+    std::string PanelString(UINT id) const;
     bool IsChecked() const;
     void SetChecked(bool checked);
     void SetText(int id, unsigned value);

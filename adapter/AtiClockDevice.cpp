@@ -169,18 +169,26 @@ bool AtiClockDevice::Resync() {
     return true;
 }
 
-void AtiClockDevice::SetLoadOnStartup(bool enable) {
-    loadOnStartup = enable;
+bool AtiClockDevice::SetLoadOnStartup(bool enable) {
     Registry hklm(HKEY_LOCAL_MACHINE);
+    // A value counts as removed when it is gone, also when it was never there.
+    auto remove = [&hklm](const char* key, const char* name) {
+        return hklm.DeleteValue(key, name) || !hklm.ValueExists(key, name);
+    };
+    bool ok;
     if (enable) {
-        hklm.WriteDword(kStartupKey, "Core", coreCurrent.value);
-        hklm.WriteDword(kStartupKey, "Mem", memCurrent.value);
-        hklm.WriteString(kStartupKey, "SID", record.subsystemId.c_str());
-        hklm.WriteString(kRunKey, kRunValue, RunCommand(ProgramDirectory()).c_str());
+        ok = hklm.WriteDword(kStartupKey, "Core", coreCurrent.value) &&
+             hklm.WriteDword(kStartupKey, "Mem", memCurrent.value) &&
+             hklm.WriteString(kStartupKey, "SID", record.subsystemId.c_str()) &&
+             hklm.WriteString(kRunKey, kRunValue, RunCommand(ProgramDirectory()).c_str());
     } else {
-        hklm.DeleteValue(kStartupKey, "Core");
-        hklm.DeleteValue(kStartupKey, "Mem");
-        hklm.DeleteValue(kStartupKey, "SID");
-        hklm.DeleteValue(kRunKey, kRunValue);
+        // The Run value first: without it nothing starts, whatever else stays.
+        ok = remove(kRunKey, kRunValue);
+        ok = remove(kStartupKey, "Core") && ok;
+        ok = remove(kStartupKey, "Mem") && ok;
+        ok = remove(kStartupKey, "SID") && ok;
     }
+    std::string run;
+    loadOnStartup = hklm.ReadString(kRunKey, kRunValue, run) && !run.empty();
+    return ok;
 }

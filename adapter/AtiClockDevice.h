@@ -36,7 +36,10 @@ public:
     bool Resync() override;
     // Writes (or deletes) the start-up clocks and the Run value of the
     // start-up program.
-    void SetLoadOnStartup(bool enable) override;
+    // Writes (or deletes) the start-up values and the Run value. False when
+    // the registry refused a step (a user without the right to change
+    // per-machine settings); the flag then tells what is actually stored.
+    bool SetLoadOnStartup(bool enable) override;
 
     // ATI_Diag(0, request, result); false only on the failure result 2, after
     // an error box with the library's message.

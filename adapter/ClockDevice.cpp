@@ -10,7 +10,10 @@ bool ClockDevice::RestoreDefaults() { return false; }
 
 bool ClockDevice::Resync() { return false; }
 
-void ClockDevice::SetLoadOnStartup(bool enable) { loadOnStartup = enable; }
+bool ClockDevice::SetLoadOnStartup(bool enable) {
+    loadOnStartup = enable;
+    return true;
+}
 
 bool ClockDevice::GetLoadOnStartup() { return loadOnStartup; }
 

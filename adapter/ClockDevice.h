@@ -17,7 +17,8 @@ public:
     virtual bool SetClocks(uint16_t core, uint16_t mem, bool changed);
     virtual bool RestoreDefaults();
     virtual bool Resync();
-    virtual void SetLoadOnStartup(bool enable);
+    // True when the start-up setting was stored as asked.
+    virtual bool SetLoadOnStartup(bool enable);
     virtual bool GetLoadOnStartup();
 
     // The default records' bounds.

@@ -68,11 +68,7 @@ bool GraphicsCard::SetClocks(uint16_t core, uint16_t mem, bool changed) {
     return ClockAllowed() && clock->SetClocks(core, mem, changed);
 }
 
-bool GraphicsCard::SetLoadOnStartup(bool enable) {
-    if (!ClockAllowed()) return false;
-    clock->SetLoadOnStartup(enable);
-    return true;
-}
+bool GraphicsCard::SetLoadOnStartup(bool enable) { return ClockAllowed() && clock->SetLoadOnStartup(enable); }
 
 bool GraphicsCard::GetLoadOnStartup() { return ClockAllowed() && clock->GetLoadOnStartup(); }
 

@@ -4,6 +4,7 @@
 #include "HdtvBoard.h"
 #include "HdtvRun.h"
 #include "MsgHandle.h"
+#include "ResourceSource.h"
 #include "ProgramDirectory.h"
 #include "SkinImage.h"
 #include "TvOutput.h"
@@ -156,8 +157,9 @@ void CHdtvDlg::OnOK() {
     TvOutput tv(library);
     HdtvApply(board, tv, Desktop()).ApplyInteractive(flags);
 
-    if (IsTicked(IDC_APPLY_AT_STARTUP)) HdtvRun::Register(ProgramPath());
-    else HdtvRun::Remove();
+    const bool stored =
+        IsTicked(IDC_APPLY_AT_STARTUP) ? HdtvRun::Register(ProgramPath()) : HdtvRun::Remove();
+    if (!stored) MsgHandle(hwnd_).Warning(LoadResString(IDS_STARTUP_NOT_STORED).c_str(), "HDTV");
     Settings().SaveSettings(flags);
     EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "LogonStart.h"
 #include "Registry.h"
 
 const char HdtvRun::kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -13,18 +14,16 @@ std::string HdtvRun::Command(const std::string& programPath) {
     return command + kSwitch;
 }
 
-bool HdtvRun::IsRegistered() {
-    std::string text;
-    return Registry(HKEY_LOCAL_MACHINE).ReadString(kRunKey, kValueName, text);
-}
+namespace {
 
-bool HdtvRun::Register(const std::string& programPath) {
-    return Registry(HKEY_LOCAL_MACHINE).WriteString(kRunKey, kValueName, Command(programPath).c_str());
-}
+// The program asks for administrator rights (it writes HDTV.cfg into its
+// folder): on Vista and later it starts from a task.
+LogonStart HdtvLogonStart() { return LogonStart(HdtvRun::kValueName, true); }
 
-bool HdtvRun::Remove() {
-    Registry hklm(HKEY_LOCAL_MACHINE);
-    if (hklm.DeleteValue(kRunKey, kValueName)) return true;
-    std::string text;
-    return !hklm.ReadString(kRunKey, kValueName, text);
-}
+}  // namespace
+
+bool HdtvRun::IsRegistered() { return HdtvLogonStart().IsRegistered(); }
+
+bool HdtvRun::Register(const std::string& programPath) { return HdtvLogonStart().Register(Command(programPath)); }
+
+bool HdtvRun::Remove() { return HdtvLogonStart().Remove(); }

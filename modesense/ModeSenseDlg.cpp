@@ -3,6 +3,8 @@
 #include "CardTable.h"
 #include "DisplayAdapter.h"
 #include "ModeSenseRun.h"
+#include "MsgHandle.h"
+#include "ResourceSource.h"
 #include "ProgramDirectory.h"
 #include "resource.h"
 
@@ -85,8 +87,12 @@ void ModeSenseDlg::Finish() {
     finished = true;
     KillTimer(hwnd_, kTimerId);
     // The user's choice counts however the notice ends.
-    if (IsDlgButtonChecked(hwnd_, IDC_DONT_SHOW) == BST_CHECKED) ModeSenseRun::Remove();
+    if (IsDlgButtonChecked(hwnd_, IDC_DONT_SHOW) == BST_CHECKED && !ModeSenseRun::Remove()) NotRemoved();
     Quit();
+}
+
+void ModeSenseDlg::NotRemoved() {
+    MsgHandle(hwnd_).Warning(LoadResString(IDS_STARTUP_NOT_STORED).c_str(), "Mode Sense");
 }
 
 void ModeSenseDlg::OnTimer(UINT_PTR id) {

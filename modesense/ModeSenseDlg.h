@@ -44,6 +44,8 @@ protected:
     virtual bool Identify(DeviceRecord& record);
     virtual std::string TablePath();
     virtual void Quit();
+    // Windows refused to remove the Run value: the user is told so.
+    virtual void NotRemoved();
 
 private:
     void SetUpLabel();

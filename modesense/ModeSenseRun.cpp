@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
-#include "Registry.h"
+#include "LogonStart.h"
 
-bool ModeSenseRun::Remove() { return Registry(HKEY_LOCAL_MACHINE).DeleteValue(kKey, kValue); }
+// The program asks for no elevation, so its start stays a Run value on every
+// version of Windows.
+bool ModeSenseRun::Remove() { return LogonStart(kValue, false).Remove(); }

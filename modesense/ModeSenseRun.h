@@ -7,7 +7,8 @@ public:
     static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
     static constexpr const char* kValue = "Mode Sense";
 
-    // Deletes the value under HKEY_LOCAL_MACHINE; false when it could not be
-    // deleted (also when it was not there).
+    // Deletes the value under HKEY_LOCAL_MACHINE; false when Windows refused
+    // (a user without the right to change per-machine settings). A missing
+    // value is no error.
     static bool Remove();
 };

@@ -17,6 +17,7 @@
 #include "MsgHandle.h"
 #include "PanelTestHost.h"
 #include "ProgramDirectory.h"
+#include "Registry.h"
 #include "resource_clock.h"
 
 using clocktest::BoxDismisser;
@@ -334,6 +335,35 @@ TEST_SUITE("board") {
         }
         AtiClockDevice device;
         CHECK_FALSE(device.GetLoadOnStartup());
+    }
+
+    TEST_CASE("start-up settings the registry refuses: false, and the flag tells what is stored") {
+        struct Case {
+            const char* name;
+            const char* refused;  // the value whose write or delete is refused
+            bool before, ask, result, after;
+        } cases[] = {
+            {"switching on, Run value refused", "VGAPACE", false, true, false, false},
+            {"switching on, SID refused", "SID", false, true, false, false},
+            {"switching off, Run value refused", "VGAPACE", true, false, false, true},
+            {"switching off, Core refused", "Core", true, false, false, false},
+            {"switching on, nothing refused", "", false, true, true, true},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.name);
+            ClockRig rig;
+            SetBoard(rig, "320", "290");
+            AtiClockDevice device;
+            REQUIRE(device.SetLoadOnStartup(c.before));
+            static std::string refused;
+            refused = c.refused;
+            Registry::SetRefusalHook([](HKEY, const char*, const char* name) { return name && refused == name; });
+            CHECK(device.SetLoadOnStartup(c.ask) == c.result);
+            Registry::SetRefusalHook(nullptr);
+            CHECK(device.GetLoadOnStartup() == c.after);
+            CHECK(AtiClockDevice().GetLoadOnStartup() == c.after);
+            device.SetLoadOnStartup(false);
+        }
     }
 
     TEST_CASE("the facade forwards the clock operations") {

@@ -85,11 +85,15 @@ TEST_CASE("Run value: the program file quoted, then -M")
     }
 }
 
-TEST_CASE("Preferences: \"Startup\" without \"EMailEnable\"")
+TEST_CASE("Preferences: the start that is stored, without \"EMailEnable\"")
 {
     Prefs p("prefs-load");
     Registry reg(HKEY_LOCAL_MACHINE);
+    // "Startup" alone records a wish; the box shows the stored start.
     REQUIRE(reg.WriteDword(kKey, "Startup", 1));
+    p.Open();
+    CHECK_FALSE(p.panel.IsChecked(IDC_SET_STARTUP));
+    REQUIRE(reg.WriteString(kRunKey, kRunValueName, SettingDlg::RunValueFor(ProgramFilePath()).c_str()));
     p.Open();
     CHECK(p.panel.IsChecked(IDC_SET_STARTUP));
     CHECK_FALSE(p.panel.IsChecked(IDC_SET_MAIL_ENABLE));
@@ -100,6 +104,7 @@ TEST_CASE("Preferences: \"Startup\" without \"EMailEnable\"")
     CHECK(p.panel.IsChecked(IDC_SET_LED) == p.rig.mon->GetLed());
 
     reg.WriteDword(kKey, "Startup", 0);
+    reg.DeleteValue(kRunKey, kRunValueName);
     reg.WriteDword(kKey, "EMailEnable", 7);
     reg.WriteString(kKey, "EMail", "a@b.c;d@e.f");
     p.Open();
@@ -149,6 +154,26 @@ TEST_CASE("Preferences OK without e-mail: values, Run value and LED")
     CHECK(ReadDword("Startup", startup));
     CHECK(startup == 0);
     CHECK((p.rig.board.Get(kLed) & 0x04) == 0x04);
+}
+
+TEST_CASE("Preferences OK when Windows refuses the start: a message, the box shows what is stored")
+{
+    Prefs p("prefs-refused");
+    BoxRecorder boxes;
+    Registry::SetRefusalHook([](HKEY, const char*, const char* name) {
+        return name && std::string(name) == kRunValueName;
+    });
+    p.Open();
+    Press(p.panel.hwnd(), IDC_SET_STARTUP);
+    Press(p.panel.hwnd(), IDOK);
+    Registry::SetRefusalHook(nullptr);
+    REQUIRE(BoxRecorder::boxes.size() == 1);
+    CHECK(BoxRecorder::boxes[0].text.find("only an administrator may change it") != std::string::npos);
+    bool found = true;
+    ReadText(kRunKey, kRunValueName, &found);
+    CHECK_FALSE(found);
+    p.Open();
+    CHECK_FALSE(p.panel.IsChecked(IDC_SET_STARTUP));
 }
 
 TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing saved")

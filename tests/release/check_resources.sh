@@ -27,7 +27,16 @@ for f in "$folder"/*.exe "$folder"/*.dll; do
                 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 \
                 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
         LC_ALL=C grep -aq "<supportedOS Id=\"{$os}\"/>" "$f" || { echo "$name: manifest lacks supportedOS {$os}"; fail=1; }
-      done;;
+      done
+      # What each program asks of UAC: the programs that write into their
+      # folder and under HKEY_LOCAL_MACHINE ask for administrator rights (and
+      # start at logon from a task on Vista and later); the programs that start
+      # from a Run value ask for nothing, or Vista and later would not start them.
+      case "$name" in
+        Tacmon.exe|HDTV.exe) level=requireAdministrator;;
+        *) level=asInvoker;;
+      esac
+      LC_ALL=C grep -aq "requestedExecutionLevel level=\"$level\"" "$f" || { echo "$name: execution level is not $level"; fail=1; };;
   esac
 done
 [ $fail -eq 0 ] && echo "manifests and version information present"

@@ -293,6 +293,14 @@ Section "Uninstall"
   DeleteRegValue HKLM "${RUN_KEY}" "VGAPACE"
   DeleteRegValue HKLM "${RUN_KEY}" "HDTVStartup"
   DeleteRegValue HKLM "${RUN_KEY}" "Mode Sense"
+  ; Vista and later: the programs that need administrator rights start from
+  ; scheduled tasks of the same names.
+  ${If} ${AtLeastWinVista}
+    nsExec::Exec '"$SYSDIR\schtasks.exe" /Delete /F /TN "VGA Clokra"'
+    Pop $0
+    nsExec::Exec '"$SYSDIR\schtasks.exe" /Delete /F /TN "HDTVStartup"'
+    Pop $0
+  ${EndIf}
 
   Delete "$INSTDIR\Tacmon.exe"
   Delete "$INSTDIR\ClockBoot.exe"
