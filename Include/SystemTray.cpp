@@ -17,6 +17,7 @@ const char kParkingClass[] = "TacmonTrayParking";
 const DWORD kDataSize = NOTIFYICONDATAA_V1_SIZE;
 
 HWND g_parking = nullptr;
+CSystemTray::NotifyHook g_notifyHook = nullptr;
 
 LRESULT CALLBACK ParkingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcA(hwnd, msg, wp, lp);
@@ -63,24 +64,33 @@ bool CSystemTray::Create(HWND parent, UINT callbackMessage, const char* tip, HIC
         m_removed = 1;
         return true;
     }
-    const bool added = ::Shell_NotifyIconA(NIM_ADD, &m_data) != FALSE;
-    m_removed = m_hidden = m_showPending = added ? 0 : 1;
-    return added;
+    return AddIcon();
 }
 
-bool CSystemTray::Notify(DWORD message) { return ::Shell_NotifyIconA(message, &m_data) != FALSE; }
+void CSystemTray::SetNotifyHook(NotifyHook hook) { g_notifyHook = hook; }
+
+bool CSystemTray::Notify(DWORD message) {
+    if (g_notifyHook) return g_notifyHook(message, m_data);
+    return ::Shell_NotifyIconA(message, &m_data) != FALSE;
+}
 
 bool CSystemTray::AddIcon() {
     if (!m_enabled) return false;
     if (!m_removed) RemoveIcon();
     m_data.uFlags = m_createdFlags;
     const bool added = Notify(NIM_ADD);
-    m_removed = m_hidden = added ? 0 : 1;
+    // The icon stays wanted: a failed add is tried again later.
+    m_hidden = 0;
+    m_removed = added ? 0 : 1;
+    m_showPending = added ? 0 : 1;
+    if (added) StopRetry();
+    else StartRetry();
     return added;
 }
 
 bool CSystemTray::RemoveIcon() {
     m_showPending = 0;
+    StopRetry();
     if (!m_enabled || m_removed) return true;
     m_data.uFlags = 0;
     const bool ok = Notify(NIM_DELETE);
@@ -89,6 +99,12 @@ bool CSystemTray::RemoveIcon() {
 }
 
 bool CSystemTray::HideIcon() {
+    if (m_showPending) {
+        m_showPending = 0;
+        StopRetry();
+        m_hidden = 1;
+        return true;
+    }
     if (!m_enabled || m_removed || m_hidden) return true;
     // The oldest shells cannot hide an icon: it goes away.
     const bool ok = RemoveIcon();
@@ -194,20 +210,44 @@ LRESULT CSystemTray::OnTrayNotification(WPARAM id, LPARAM event) {
     return 1;
 }
 
-void CSystemTray::ReAddAfterTaskbarChange() {
-    if (!m_showPending || m_hidden) return;
+void CSystemTray::ReAdd(bool taskbarRecreated) {
+    if (!m_enabled || m_hidden) return;
+    if (!m_showPending && (!taskbarRecreated || m_removed)) return;
     m_data.uFlags = m_createdFlags;
-    const bool added = Notify(NIM_ADD);
-    m_removed = m_hidden = m_showPending = added ? 0 : 1;
+    bool added = Notify(NIM_ADD);
+    // A taskbar that kept its icons refuses a second add of ours.
+    if (!added && !m_showPending) added = Notify(NIM_MODIFY);
+    m_removed = added ? 0 : 1;
+    m_showPending = added ? 0 : 1;
+    if (added) StopRetry();
+}
+
+void CSystemTray::StartRetry() {
+    if (m_retrying || !hwnd_) return;
+    m_retries = 0;
+    m_retrying = ::SetTimer(hwnd_, kRetryTimer, kRetryMs, nullptr) != 0;
+}
+
+void CSystemTray::StopRetry() {
+    if (!m_retrying) return;
+    if (hwnd_) ::KillTimer(hwnd_, kRetryTimer);
+    m_retrying = false;
 }
 
 LRESULT CSystemTray::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == m_data.uCallbackMessage && msg != 0) return OnTrayNotification(wp, lp);
     if (msg == m_taskbarCreated && msg != 0) {
-        ReAddAfterTaskbarChange();
+        ReAdd(true);
         return 0;
     }
-    if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) ReAddAfterTaskbarChange();
+    if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) ReAdd(false);
+    if (msg == WM_TIMER && wp == kRetryTimer) {
+        ReAdd(false);
+        // Retries end after a bounded time; a taskbar created later still
+        // gets the icon through its message.
+        if (m_retrying && ++m_retries >= kMaxRetries) StopRetry();
+        return 0;
+    }
     return Wnd::WndProc(msg, wp, lp);
 }
 

@@ -15,13 +15,22 @@
 class CSystemTray : public win::Wnd {
 public:
     static const int kMaxTipLength = 63;
+    static const UINT kRetryMs = 2000;
+    static const int kMaxRetries = 90;  // three minutes
+    static const UINT_PTR kRetryTimer = 1;
+
+    // Test seam: called instead of Shell_NotifyIcon when set.
+    typedef bool (*NotifyHook)(DWORD message, const NOTIFYICONDATAA& data);
+    static void SetNotifyHook(NotifyHook hook);
 
     CSystemTray();
     ~CSystemTray() override;
 
     // Creates the tray's hidden window and, unless `hidden`, adds the icon.
     // The icon's owner is `parent` or, without one, the tray's own window.
-    // Returns whether the icon was added (true when hidden).
+    // Returns whether the icon was added (true when hidden). An add that
+    // fails (the taskbar is not there yet early at logon) is tried again
+    // whenever the taskbar is created and every kRetryMs for a bounded time.
     bool Create(HWND parent, UINT callbackMessage, const char* tip, HICON icon, UINT id, bool hidden = false);
 
     bool AddIcon();
@@ -50,6 +59,11 @@ public:
     virtual LRESULT OnTrayNotification(WPARAM id, LPARAM event);
 
     bool IsIconShown() const { return m_enabled && !m_removed && !m_hidden; }
+    // An icon that should be shown but could not be added yet.
+    bool IsAddPending() const { return m_showPending != 0; }
+    bool IsRetrying() const { return m_retrying; }
+    // The message a recreated taskbar sends to every top-level window.
+    UINT TaskbarCreatedMessage() const { return m_taskbarCreated; }
     UINT Id() const { return m_data.uID; }
     UINT CallbackMessage() const { return m_data.uCallbackMessage; }
 
@@ -70,7 +84,11 @@ protected:
 private:
     static bool AnimationEnabled();
     static HWND ParkingWindow();
-    void ReAddAfterTaskbarChange();
+    // Adds the icon again when it should be shown: always after the taskbar
+    // was recreated (its icons are gone), else only when an add is pending.
+    void ReAdd(bool taskbarRecreated);
+    void StartRetry();
+    void StopRetry();
     bool Notify(DWORD message);
 
     NOTIFYICONDATAA m_data;
@@ -83,4 +101,6 @@ private:
     bool m_defaultByPos = true;
     UINT m_createdFlags = 0;
     UINT m_taskbarCreated = 0;
+    bool m_retrying = false;
+    int m_retries = 0;
 };

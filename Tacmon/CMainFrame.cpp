@@ -29,8 +29,10 @@ bool CMainFrame::Create() {
     if (!Wnd::Create(kClassName, CTacmonApp::kAppTitle, WS_POPUP | WS_CLIPCHILDREN, 0, origin.x, origin.y,
                      kWidth, kHeight, nullptr))
         return false;
-    // Without its tray icon the program does not start.
-    return m_tray.Create(nullptr, kTrayMessage, kTrayTip, m_smallIcon, IDR_MAINFRAME, false);
+    // Early at logon the taskbar may not take the icon yet: the tray tries
+    // again when the taskbar appears, so the program starts all the same.
+    m_tray.Create(nullptr, kTrayMessage, kTrayTip, m_smallIcon, IDR_MAINFRAME, false);
+    return m_tray.hwnd() != nullptr;
 }
 
 void CMainFrame::SetInTray(bool inTray) {
@@ -79,11 +81,18 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
     (void)cy;
 }
 
+void CMainFrame::TrayMenuStates(bool iconic, bool visible, bool& maximize, bool& minimize) {
+    // A window hidden into the tray by the skin's Minimize button is also
+    // minimised: Maximize brings it back in either case.
+    maximize = iconic || !visible;
+    minimize = visible && !iconic;
+}
+
 void CMainFrame::InitTrayMenu(HMENU menu) {
-    const bool iconic = ::IsIconic(hwnd_) != FALSE;
-    const bool visible = ::IsWindowVisible(hwnd_) != FALSE;
-    ::EnableMenuItem(menu, ID_TRAY_MAXIMIZE, MF_BYCOMMAND | (!iconic && !visible ? MF_ENABLED : MF_GRAYED));
-    ::EnableMenuItem(menu, ID_TRAY_MINIMIZE, MF_BYCOMMAND | (visible && !iconic ? MF_ENABLED : MF_GRAYED));
+    bool maximize = false, minimize = false;
+    TrayMenuStates(::IsIconic(hwnd_) != FALSE, ::IsWindowVisible(hwnd_) != FALSE, maximize, minimize);
+    ::EnableMenuItem(menu, ID_TRAY_MAXIMIZE, MF_BYCOMMAND | (maximize ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(menu, ID_TRAY_MINIMIZE, MF_BYCOMMAND | (minimize ? MF_ENABLED : MF_GRAYED));
 }
 
 bool CMainFrame::OnCommand(int id, int code, HWND control) {
@@ -111,7 +120,22 @@ LRESULT CMainFrame::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         InitTrayMenu(reinterpret_cast<HMENU>(wp));
         return 0;
     }
+    // At logoff or shutdown Windows ends the program without a close.
+    if (msg == WM_QUERYENDSESSION) return TRUE;
+    if (msg == WM_ENDSESSION) {
+        if (wp) EndSession();
+        return 0;
+    }
     return Wnd::WndProc(msg, wp, lp);
+}
+
+void CMainFrame::EndSession() {
+    // Only short, bounded steps: the beeper's stop waits a bounded time, the
+    // save writes one small file, the fans take one transfer each.
+    CTacmonApp* app = GetTacmonApp();
+    if (CTacmonView* view = app ? app->View() : nullptr) view->StopActivity();
+    if (CTacmonDoc* doc = app ? app->Document() : nullptr) doc->m_monitor.Finish();
+    m_tray.RemoveIcon();
 }
 
 UINT CMainFrame::StateMessage() {

@@ -21,7 +21,8 @@ public:
     ~CMainFrame() override;
 
     // Registers the window class, creates the hidden frame at its place and
-    // adds the tray icon. False when either fails.
+    // the tray icon (added now or, when the taskbar refuses it, later).
+    // False when a window cannot be created.
     bool Create();
 
     // The frame's place: centred on the primary screen.
@@ -32,6 +33,9 @@ public:
     void ComeFromTray();
 
     CSystemTray& Tray() { return m_tray; }
+
+    // Which tray menu commands are enabled for the frame's state.
+    static void TrayMenuStates(bool iconic, bool visible, bool& maximize, bool& minimize);
 
     // The registered message "TACMON_STATE": the frame answers it with the
     // program's state bits below (for support tools and tests).
@@ -48,6 +52,9 @@ protected:
 
 private:
     void SetInTray(bool inTray);
+    // The session ends: save the settings, smart fans to their high duty,
+    // beeper off; the process is ended by Windows afterwards.
+    void EndSession();
     void InitTrayMenu(HMENU menu);
 
     win::AutoIcon m_icon;

@@ -335,10 +335,14 @@ void CTacmonView::OnTimer(UINT_PTR id) {
     if (actions & RefreshTicker::kRefreshAll) RefreshAll();
 }
 
-void CTacmonView::OnDestroy() {
+void CTacmonView::StopActivity() {
     if (m_timerRunning) ::KillTimer(hwnd_, kTimerId);
     m_timerRunning = false;
     m_beeper.Stop();
+}
+
+void CTacmonView::OnDestroy() {
+    StopActivity();
     Wnd::OnDestroy();
 }
 

@@ -42,6 +42,9 @@ public:
     // temperature could be read), beeper and timer.
     void OnInitialUpdate(const char* commandLine);
 
+    // The Windows session ends: no more refreshes, the beeper stops.
+    void StopActivity();
+
     // The full refresh: readouts, monitor, clock packet, alarms. False when
     // no voltage or temperature item within the skin's counts delivered data
     // (the alarms are evaluated all the same).

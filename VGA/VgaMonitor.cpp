@@ -41,7 +41,9 @@ void VgaMonitor::Init() {
     m_firstUpdate = true;
 }
 
-VgaMonitor::~VgaMonitor() {
+VgaMonitor::~VgaMonitor() { Finish(); }
+
+void VgaMonitor::Finish() {
     // A monitor whose load failed never saves: its items hold a mix of
     // defaults and partly read settings that must not replace the user's.
     if (m_loaded) SaveUserSettings();

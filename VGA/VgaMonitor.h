@@ -25,8 +25,7 @@ public:
     // programFolder: the folder that holds "config\" (a trailing backslash is
     // added when missing); busModule: the display library to bind.
     VgaMonitor(const std::string& programFolder, const char* busModule);
-    // Saves the user settings when a load succeeded and leaves every fan
-    // under temperature control at its high duty.
+    // Finish() (below).
     ~VgaMonitor();
     VgaMonitor(const VgaMonitor&) = delete;
     VgaMonitor& operator=(const VgaMonitor&) = delete;
@@ -38,6 +37,11 @@ public:
     bool Load();
     // One refresh cycle of every item.
     void Update();
+    // The end of the monitor, also at the end of the Windows session (when
+    // the program gets no chance to close): saves the user settings when a
+    // load succeeded and leaves every fan under temperature control at its
+    // high duty. May run more than once.
+    void Finish();
     bool IsBeeping() const;
 
     bool LoadAllDefaults();

@@ -182,5 +182,12 @@ LRESULT CHdtvDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         ::SetBkColor(dc, kPanelColour);
         return reinterpret_cast<LRESULT>(panelBrush);
     }
+    // The session ends with the window open: it closes as on Cancel, so
+    // nothing is left half applied.
+    if (msg == WM_QUERYENDSESSION) return TRUE;
+    if (msg == WM_ENDSESSION) {
+        if (wp) OnCancel();
+        return 0;
+    }
     return CShapedDialog::WndProc(msg, wp, lp);
 }

@@ -116,5 +116,11 @@ bool ModeSenseDlg::OnEraseBackground(HDC dc) {
 LRESULT ModeSenseDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // A press anywhere on the picture drags the window.
     if (msg == WM_NCHITTEST) return HTCAPTION;
+    // The session ends while the notice shows: it ends as if it ran out.
+    if (msg == WM_QUERYENDSESSION) return TRUE;
+    if (msg == WM_ENDSESSION) {
+        if (wp) Finish();
+        return 0;
+    }
     return Dialog::WndProc(msg, wp, lp);
 }

@@ -178,6 +178,8 @@ TEST_CASE("leaving early honours the check box") {
         {"Esc, clear", WM_COMMAND, IDCANCEL, false},
         {"closed, ticked", WM_CLOSE, 0, true},
         {"closed, clear", WM_CLOSE, 0, false},
+        {"session end, ticked", WM_ENDSESSION, TRUE, true},
+        {"session end, clear", WM_ENDSESSION, TRUE, false},
     };
     for (const Case& c : cases) {
         const std::string how = c.how;

@@ -266,6 +266,21 @@ int Close() {
     return 2;
 }
 
+// The end of the Windows session as Windows announces it: the question, then
+// the end itself, each answered within the time Windows grants (5 s).
+int EndSession() {
+    HWND frame = Frame();
+    if (!frame) return 1;
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutA(frame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer))
+        return 2;
+    std::printf("query=%d\n", answer ? 1 : 0);
+    if (!::SendMessageTimeoutA(frame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer))
+        return 3;
+    std::printf("ended\n");
+    return 0;
+}
+
 int Minimize() {
     HWND frame = Frame();
     if (!frame) return 1;
@@ -730,6 +745,7 @@ int main(int argc, char** argv) {
     if (cmd == "tray" && argc == 3) return Tray(argv[2]);
     if (cmd == "box" && argc == 3) return Box(std::atoi(argv[2]));
     if (cmd == "close") return Close();
+    if (cmd == "endsession") return EndSession();
     if (cmd == "state") return State();
     if (cmd == "panel" && argc == 3) return Panel(std::atoi(argv[2]));
     if (cmd == "paneldump") return PanelDump();

@@ -10,6 +10,7 @@
 #include "Doors.h"
 #include "RefreshTicker.h"
 #include "SettingPanels.h"
+#include "CMainFrame.h"
 #include "SystemTray.h"
 
 TEST_CASE("shown window: full refresh every third tick") {
@@ -149,4 +150,85 @@ TEST_CASE("tray icon record") {
     const RECT area = CSystemTray::TrayAreaRect();
     CHECK(area.right > area.left);
     CHECK(area.bottom > area.top);
+}
+
+namespace {
+std::vector<DWORD> g_notices;
+bool g_notifyOk = false;
+bool RecordNotify(DWORD message, const NOTIFYICONDATAA&) {
+    g_notices.push_back(message);
+    return g_notifyOk;
+}
+struct NotifyRecorder {
+    explicit NotifyRecorder(bool ok) {
+        g_notices.clear();
+        g_notifyOk = ok;
+        CSystemTray::SetNotifyHook(RecordNotify);
+    }
+    ~NotifyRecorder() { CSystemTray::SetNotifyHook(nullptr); }
+};
+}  // namespace
+
+TEST_CASE("tray icon comes back when the taskbar is recreated") {
+    NotifyRecorder rec(true);
+    CSystemTray tray;
+    REQUIRE(tray.Create(nullptr, 32778, "tip", ::LoadIconA(nullptr, IDI_APPLICATION), 128));
+    REQUIRE(tray.IsIconShown());
+    g_notices.clear();
+    ::SendMessageA(tray.hwnd(), tray.TaskbarCreatedMessage(), 0, 0);
+    REQUIRE(g_notices.size() == 1);
+    CHECK(g_notices[0] == DWORD(NIM_ADD));
+    CHECK(tray.IsIconShown());
+
+    // An icon the program hid stays away.
+    REQUIRE(tray.HideIcon());
+    g_notices.clear();
+    ::SendMessageA(tray.hwnd(), tray.TaskbarCreatedMessage(), 0, 0);
+    CHECK(g_notices.empty());
+}
+
+TEST_CASE("a tray icon the taskbar refused is added later") {
+    NotifyRecorder rec(false);
+    CSystemTray tray;
+    CHECK_FALSE(tray.Create(nullptr, 32778, "tip", ::LoadIconA(nullptr, IDI_APPLICATION), 128));
+    CHECK(tray.IsAddPending());
+    CHECK(tray.IsRetrying());
+
+    SUBCASE("when the taskbar appears") {
+        g_notifyOk = true;
+        ::SendMessageA(tray.hwnd(), tray.TaskbarCreatedMessage(), 0, 0);
+        CHECK(tray.IsIconShown());
+        CHECK_FALSE(tray.IsAddPending());
+        CHECK_FALSE(tray.IsRetrying());
+    }
+    SUBCASE("on the retry timer, for a bounded number of tries") {
+        g_notices.clear();
+        for (int i = 0; i < CSystemTray::kMaxRetries + 5; ++i)
+            ::SendMessageA(tray.hwnd(), WM_TIMER, CSystemTray::kRetryTimer, 0);
+        CHECK(g_notices.size() == size_t(CSystemTray::kMaxRetries + 5));  // each tick tries once
+        CHECK_FALSE(tray.IsRetrying());
+        CHECK(tray.IsAddPending());
+        g_notifyOk = true;
+        ::SendMessageA(tray.hwnd(), WM_TIMER, CSystemTray::kRetryTimer, 0);
+        CHECK(tray.IsIconShown());
+    }
+}
+
+TEST_CASE("tray menu: Maximize whenever the window is hidden or minimised") {
+    struct Case {
+        bool iconic, visible, maximize, minimize;
+    } cases[] = {
+        {false, true, false, true},   // shown
+        {false, false, true, false},  // hidden into the tray from the menu
+        {true, false, true, false},   // the skin's Minimize button: minimised and hidden
+        {true, true, true, false},    // minimised on the taskbar
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.iconic);
+        CAPTURE(c.visible);
+        bool maximize = false, minimize = false;
+        CMainFrame::TrayMenuStates(c.iconic, c.visible, maximize, minimize);
+        CHECK(maximize == c.maximize);
+        CHECK(minimize == c.minimize);
+    }
 }
