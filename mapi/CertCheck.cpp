@@ -4,11 +4,37 @@
 
 #include <cstdio>
 
+#include "Include/win/SystemImport.h"
+
 namespace {
 
 const DWORD kEncoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
 
-DWORD CheckChain(PCCERT_CONTEXT leaf, HCERTSTORE extra, const std::string& host) {
+// The certificate calls, bound at run time: the chain engine arrived with
+// Windows 2000 (Windows 98 has no such calls, and no chain is then trusted).
+struct Crypt32 {
+    template <typename Fn>
+    static Fn Get(const char* name) { return win::SystemFunction<Fn>("crypt32.dll", name); }
+    decltype(&::CertGetCertificateChain) getChain = Get<decltype(&::CertGetCertificateChain)>("CertGetCertificateChain");
+    decltype(&::CertVerifyCertificateChainPolicy) verifyPolicy =
+        Get<decltype(&::CertVerifyCertificateChainPolicy)>("CertVerifyCertificateChainPolicy");
+    decltype(&::CertFreeCertificateChain) freeChain = Get<decltype(&::CertFreeCertificateChain)>("CertFreeCertificateChain");
+    decltype(&::CertCreateCertificateContext) createContext =
+        Get<decltype(&::CertCreateCertificateContext)>("CertCreateCertificateContext");
+    decltype(&::CertOpenStore) openStore = Get<decltype(&::CertOpenStore)>("CertOpenStore");
+    decltype(&::CertAddEncodedCertificateToStore) addEncoded =
+        Get<decltype(&::CertAddEncodedCertificateToStore)>("CertAddEncodedCertificateToStore");
+    decltype(&::CertCloseStore) closeStore = Get<decltype(&::CertCloseStore)>("CertCloseStore");
+    decltype(&::CertFreeCertificateContext) freeContext =
+        Get<decltype(&::CertFreeCertificateContext)>("CertFreeCertificateContext");
+
+    bool Complete() const {
+        return getChain && verifyPolicy && freeChain && createContext && openStore && addEncoded && closeStore &&
+               freeContext;
+    }
+};
+
+DWORD CheckChain(const Crypt32& crypt, PCCERT_CONTEXT leaf, HCERTSTORE extra, const std::string& host) {
     LPSTR usages[] = {const_cast<LPSTR>(szOID_PKIX_KP_SERVER_AUTH)};
     CERT_CHAIN_PARA para = {};
     para.cbSize = sizeof(para);
@@ -16,7 +42,7 @@ DWORD CheckChain(PCCERT_CONTEXT leaf, HCERTSTORE extra, const std::string& host)
     para.RequestedUsage.Usage.cUsageIdentifier = 1;
     para.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
-    if (!::CertGetCertificateChain(nullptr, leaf, nullptr, extra, &para, 0, nullptr, &chain) || !chain) {
+    if (!crypt.getChain(nullptr, leaf, nullptr, extra, &para, 0, nullptr, &chain) || !chain) {
         DWORD e = ::GetLastError();
         return e ? e : static_cast<DWORD>(TRUST_E_FAIL);
     }
@@ -31,13 +57,13 @@ DWORD CheckChain(PCCERT_CONTEXT leaf, HCERTSTORE extra, const std::string& host)
     CERT_CHAIN_POLICY_STATUS status = {};
     status.cbSize = sizeof(status);
     DWORD result = static_cast<DWORD>(TRUST_E_FAIL);
-    if (::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status))
+    if (crypt.verifyPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status))
         result = status.dwError;
     // A chain the policy let pass must still be free of errors itself.
     if (result == 0 && (chain->TrustStatus.dwErrorStatus & ~CERT_TRUST_REVOCATION_STATUS_UNKNOWN &
                         ~CERT_TRUST_IS_OFFLINE_REVOCATION) != 0)
         result = static_cast<DWORD>(CERT_E_CHAINING);
-    ::CertFreeCertificateChain(chain);
+    crypt.freeChain(chain);
     return result;
 }
 
@@ -45,16 +71,18 @@ DWORD CheckChain(PCCERT_CONTEXT leaf, HCERTSTORE extra, const std::string& host)
 
 DWORD VerifyServerChain(const std::vector<std::string>& der, const std::string& host) {
     if (der.empty() || host.empty()) return static_cast<DWORD>(TRUST_E_NOSIGNATURE);
-    PCCERT_CONTEXT leaf = ::CertCreateCertificateContext(
+    const Crypt32 crypt;
+    if (!crypt.Complete()) return static_cast<DWORD>(TRUST_E_FAIL);
+    PCCERT_CONTEXT leaf = crypt.createContext(
         kEncoding, reinterpret_cast<const BYTE*>(der[0].data()), static_cast<DWORD>(der[0].size()));
     if (!leaf) return static_cast<DWORD>(CERT_E_MALFORMED);
-    HCERTSTORE extra = ::CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr);
+    HCERTSTORE extra = crypt.openStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr);
     for (size_t i = 1; extra && i < der.size(); ++i)
-        ::CertAddEncodedCertificateToStore(extra, kEncoding, reinterpret_cast<const BYTE*>(der[i].data()),
+        crypt.addEncoded(extra, kEncoding, reinterpret_cast<const BYTE*>(der[i].data()),
                                            static_cast<DWORD>(der[i].size()), CERT_STORE_ADD_ALWAYS, nullptr);
-    DWORD result = CheckChain(leaf, extra, host);
-    if (extra) ::CertCloseStore(extra, 0);
-    ::CertFreeCertificateContext(leaf);
+    DWORD result = CheckChain(crypt, leaf, extra, host);
+    if (extra) crypt.closeStore(extra, 0);
+    crypt.freeContext(leaf);
     return result;
 }
 
