@@ -250,12 +250,7 @@ bool VgaMonitor::SaveUserSettings() {
     }
     // Flush the profile cache so that the file on disk is complete.
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, fresh.c_str());
-    if (ok) {
-        ok = MoveFileExA(fresh.c_str(), m_saveIni.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-                 FALSE ||
-             failed(GetLastError());
-    }
-    if (ok) ok = filereplace::Replace(fresh, m_saveIni);
+    if (ok) ok = filereplace::Replace(fresh, m_saveIni) || failed(GetLastError());
     if (!ok) {
         SetFileAttributesA(fresh.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(fresh.c_str());
