@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IniFile.h"
+#include "Include/FileReplace.h"
 #include "Include/ProgramDirectory.h"
 
 namespace {
@@ -78,7 +79,8 @@ void ErrorLog::RotateIfLarge() {
     if (!::GetFileAttributesExA(m_path.c_str(), GetFileExInfoStandard, &data)) return;
     if (data.nFileSizeHigh == 0 && data.nFileSizeLow <= kRotateSize) return;
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
-    ::MoveFileExA(m_path.c_str(), OldPath().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+    // Through the file replacement: the 9x family has no one-call move.
+    filereplace::Replace(m_path, OldPath());
 }
 
 void ErrorLog::Clean() {
