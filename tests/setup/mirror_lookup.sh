@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # setup-deps.sh takes the backports mirror only from the machine's own apt
 # sources: one-line .list entries, deb822 .sources stanzas, or nothing (then a
-# clear message and a non-zero exit). Each case is a sample /etc/apt folder.
+# clear message and a non-zero exit). Each case is a sample /etc/apt folder;
+# its archives are local folders (file: URIs), so no server is named here.
 set -u
 script=$1
 work=$(mktemp -d)
@@ -31,58 +32,58 @@ case_() {
   fi
 }
 
-case_ oneline "http://apt.example.org/debian" <<'S'
+case_ oneline "file:/srv/apt-org/debian" <<'S'
 === sources.list
 # comment line
-deb-src http://src.example.org/debian bookworm main
-deb http://security.example.org/debian-security bookworm-security main
-deb [arch=amd64 signed-by=/usr/share/keyrings/k.gpg] http://apt.example.org/debian bookworm main contrib
-deb http://later.example.org/debian bookworm main
+deb-src file:/srv/src-org/debian bookworm main
+deb file:/srv/security-org/debian-security bookworm-security main
+deb [arch=amd64 signed-by=/usr/share/keyrings/k.gpg] file:/srv/apt-org/debian bookworm main contrib
+deb file:/srv/later-org/debian bookworm main
 S
 
-case_ list_d "http://list.example.net/mirror/debian/" <<'S'
+case_ list_d "file:/srv/list-net/mirror/debian/" <<'S'
 === sources.list.d/main.list
-deb http://list.example.net/mirror/debian/ bookworm main
+deb file:/srv/list-net/mirror/debian/ bookworm main
 S
 
-case_ deb822 "http://deb822.example.com/debian" <<'S'
+case_ deb822 "file:/srv/deb822-com/debian" <<'S'
 === sources.list.d/debian.sources
 Types: deb
-URIs: http://deb822.example.com/debian-security
+URIs: file:/srv/deb822-com/debian-security
 Suites: bookworm-security
 Components: main
 
 Types: deb-src
-URIs: http://src.example.com/debian
+URIs: file:/srv/src-com/debian
 Suites: bookworm
 Components: main
 
 Types: deb deb-src
 # a comment inside the stanza
-URIs: http://deb822.example.com/debian http://second.example.com/debian
+URIs: file:/srv/deb822-com/debian file:/srv/second-com/debian
 Suites: bookworm bookworm-updates
 Components: main
 S
 
-case_ deb822_disabled "http://on.example.com/debian" <<'S'
+case_ deb822_disabled "file:/srv/on-com/debian" <<'S'
 === sources.list.d/a.sources
 Types: deb
-URIs: http://off.example.com/debian
+URIs: file:/srv/off-com/debian
 Suites: bookworm
 Enabled: no
 
 === sources.list.d/b.sources
 Types: deb
-URIs: http://on.example.com/debian
+URIs: file:/srv/on-com/debian
 Suites: bookworm
 S
 
 case_ none "" <<'S'
 === sources.list.d/old.list.disabled
-deb http://disabled.example.com/debian bookworm main
+deb file:/srv/disabled-com/debian bookworm main
 === sources.list.d/other.sources
 Types: deb
-URIs: http://other.example.com/node
+URIs: file:/srv/other-com/node
 Suites: nodistro
 Components: main
 S
