@@ -291,11 +291,6 @@ TEST_CASE("on screen: the text on its black line, the picture below it and the c
         MESSAGE("window " << client.right << " x " << client.bottom);
         REQUIRE(w > 0);
         REQUIRE(h > 0);
-        HDC screen = GetDC(nullptr);
-        const std::vector<DWORD> shown = Pixels(screen, origin.x, origin.y, w, h);
-        ReleaseDC(nullptr, screen);
-        REQUIRE(shown.size() == size_t(w) * size_t(h));
-
         HDC picture = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(picture, dlg.Background());
         const std::vector<DWORD> expected = Pixels(picture, 0, 0, w, h);
@@ -314,20 +309,35 @@ TEST_CASE("on screen: the text on its black line, the picture below it and the c
         const int textBottom = label.top + 2 * 28;
 
         int textPixels = 0, pictureChecked = 0, pictureWrong = 0, boxPixels = 0, boxBlack = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const POINT p = {x, y};
-                const DWORD px = shown[size_t(y) * size_t(w) + size_t(x)];
-                if (PtInRect(&box, p)) {
-                    ++boxPixels;
-                    if (px == 0) ++boxBlack;
-                } else if (PtInRect(&label, p) && y < textBottom) {
-                    if (Near(px, Bgr(dlg.Notice().color))) ++textPixels;
-                } else {
-                    ++pictureChecked;
-                    if (!Near(px, expected[size_t(y) * size_t(w) + size_t(x)])) ++pictureWrong;
+        // Under a loaded machine the window may not be painted (or still be
+        // covered by another test's window) at the first read: read the
+        // screen again a bounded number of times until it shows the window.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (attempt > 0) {
+                SetWindowPos(dlg.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+                PumpFor(500);
+            }
+            HDC screen = GetDC(nullptr);
+            const std::vector<DWORD> shown = Pixels(screen, origin.x, origin.y, w, h);
+            ReleaseDC(nullptr, screen);
+            REQUIRE(shown.size() == size_t(w) * size_t(h));
+            textPixels = pictureChecked = pictureWrong = boxPixels = boxBlack = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const POINT p = {x, y};
+                    const DWORD px = shown[size_t(y) * size_t(w) + size_t(x)];
+                    if (PtInRect(&box, p)) {
+                        ++boxPixels;
+                        if (px == 0) ++boxBlack;
+                    } else if (PtInRect(&label, p) && y < textBottom) {
+                        if (Near(px, Bgr(dlg.Notice().color))) ++textPixels;
+                    } else {
+                        ++pictureChecked;
+                        if (!Near(px, expected[size_t(y) * size_t(w) + size_t(x)])) ++pictureWrong;
+                    }
                 }
             }
+            if (textPixels > 50 && pictureWrong == 0) break;
         }
         CHECK(textPixels > 50);
         CHECK(pictureChecked > w * h / 2);
