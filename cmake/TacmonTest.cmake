@@ -56,6 +56,11 @@ function(tacmon_unit_test)
   endif()
   set_tests_properties(${TACMON_ARCH}.${T_NAME} PROPERTIES FIXTURES_REQUIRED wine_${TACMON_ARCH}
                        TIMEOUT ${T_TIMEOUT} LABELS unit)
+  # Tests that read the screen or switch the display share one screen: they
+  # run one at a time so that none sees another's windows or mode switch.
+  if(T_GUI)
+    set_tests_properties(${TACMON_ARCH}.${T_NAME} PROPERTIES RESOURCE_LOCK screen_${TACMON_ARCH})
+  endif()
 endfunction()
 
 # tacmon_e2e_test(NAME <name> SCRIPT <script> [ARGS ...] [TIMEOUT s])
