@@ -2,11 +2,15 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
+
 #include "AlarmEvaluator.h"
 #include "CTacmonApp.h"
 #include "CTacmonDoc.h"
 #include "MailMan.h"
 #include "MonitorAlarmItems.h"
+#include "ResourceSource.h"
+#include "resource.h"
 #include "PanelLayout.h"
 #include "adapter/GraphicsCard.h"
 #include "win/App.h"
@@ -23,6 +27,8 @@ const int kViewId = 0xE900;
 // Start-up error of the first refresh.
 const char kReadError[] = "Read I2C Error!\n";
 const char kReadErrorCaption[] = "Clokra";
+// Posted to the view when publishing the readings failed.
+const UINT kMetricsProblemMessage = WM_APP + 19;
 
 }  // namespace
 
@@ -59,9 +65,15 @@ LONGLONG Counter() {
 void CTacmonView::OnInitialUpdate(const char* commandLine) {
     m_marks.begin = Counter();
     Show(SW_HIDE);
+    std::string card, model;
     if (m_doc.m_adapter) {
-        if (const CardInfo* info = m_doc.m_adapter->GetCardInfo()) m_deviceId = info->deviceId;
+        if (const CardInfo* info = m_doc.m_adapter->GetCardInfo()) {
+            m_deviceId = info->deviceId;
+            card = info->subsystemId;
+            model = info->modelName;
+        }
     }
+    m_metrics.SetIdentity(m_doc.m_regKey, card, model);
     BuildSkin();
     m_marks.skin = Counter();
     CreatePanels();
@@ -141,10 +153,13 @@ bool CTacmonView::RefreshAll() {
         const ClockDevice* device = card->GetClockDevice();
         clockControl = card->IsSupported() && device && device->IsDiagAvailable();
     }
-    if (Readouts::ClockReadFailed(clockControl, clocksRead, core, mem))
+    m_clocksKnown = !Readouts::ClockReadFailed(clockControl, clocksRead, core, mem);
+    if (!m_clocksKnown)
         m_readouts.ShowClocksUnread();
     else
         m_readouts.UpdateClocks(core, mem, m_deviceId);
+    m_coreMhz = core;
+    m_memoryMhz = mem;
     m_doc.m_monitor.Update();
     SendClockPacket();
     m_readouts.UpdateFans();
@@ -166,6 +181,7 @@ bool CTacmonView::RefreshAll() {
     // read nothing must not hide an alarm already raised.
     EvaluateAlarms(m_rememberedFull, false);
     SyncMode();
+    PublishReadings(m_rememberedFull);
     return delivered > 0;
 }
 
@@ -174,6 +190,23 @@ void CTacmonView::RefreshQuiet() {
     SendClockPacket();
     EvaluateAlarms(m_rememberedQuiet, true);
     SyncMode();
+    PublishReadings(m_rememberedQuiet);
+}
+
+void CTacmonView::PublishReadings(const std::string& status) {
+    if (m_metrics.AfterRefresh(m_doc.m_monitor, status, m_clocksKnown, m_coreMhz, m_memoryMhz, m_metricsProblem))
+        ::PostMessageA(hwnd_, kMetricsProblemMessage, 0, 0);
+}
+
+void CTacmonView::ShowMetricsProblem() {
+    const bool inUse = m_metricsProblem.result == MetricsServer::kPortInUse;
+    const UINT id = inUse ? IDS_METRICS_PORT_IN_USE : IDS_METRICS_FAILED;
+    std::string format = LoadResString(id);
+    if (format.empty()) format = LoadResString(nullptr, id);
+    char text[512];
+    std::snprintf(text, sizeof(text), format.c_str(),
+                  inUse ? m_metricsProblem.port : static_cast<unsigned>(m_metricsProblem.error));
+    MsgHandle(::GetParent(hwnd_)).Warning(text, IDS_WARNING);
 }
 
 void CTacmonView::SyncMode() {
@@ -303,6 +336,10 @@ LRESULT CTacmonView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         const std::string& address = m_skin.Help().Address();
         return address.empty() || address.size() > 255 ? 0 : ::GlobalAddAtomA(address.c_str());
     }
+    if (msg == kMetricsProblemMessage) {
+        ShowMetricsProblem();
+        return 0;
+    }
     return Wnd::WndProc(msg, wp, lp);
 }
 
@@ -339,6 +376,7 @@ void CTacmonView::StopActivity() {
     if (m_timerRunning) ::KillTimer(hwnd_, kTimerId);
     m_timerRunning = false;
     m_beeper.Stop();
+    m_metrics.Stop();
 }
 
 void CTacmonView::OnDestroy() {

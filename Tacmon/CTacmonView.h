@@ -15,6 +15,7 @@
 #include "ClockPanelHost.h"
 #include "Doors.h"
 #include "MainSkin.h"
+#include "MetricsPublisher.h"
 #include "MsgHandle.h"
 #include "PanelHost.h"
 #include "SettingPanels.h"
@@ -106,6 +107,10 @@ private:
     void CreatePanels();
     void EvaluateAlarms(std::string& remembered, bool background);
     void SyncMode();
+    // Hands the refresh's readings to the metrics publisher and follows its
+    // settings; a failure to publish is told once, after the refresh.
+    void PublishReadings(const std::string& status);
+    void ShowMetricsProblem();
     static Readouts::Kind ReadoutKind(HMStatus::Kind kind);
 
     CTacmonDoc& m_doc;
@@ -125,4 +130,8 @@ private:
     std::string m_rememberedQuiet;
     bool m_timerRunning = false;
     UpdateMarks m_marks;
+    MetricsPublisher m_metrics;
+    MetricsPublisher::Problem m_metricsProblem;
+    bool m_clocksKnown = false;
+    unsigned m_coreMhz = 0, m_memoryMhz = 0;
 };

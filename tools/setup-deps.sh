@@ -106,7 +106,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok ins
 
 for p in g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 \
          binutils-mingw-w64-x86-64 wine wine64 wine32:i386 xvfb xauth xdotool imagemagick \
-         cmake make doctest-dev x11-utils nsis dpkg-dev xz-utils python3 openssl; do
+         cmake make doctest-dev x11-utils nsis dpkg-dev xz-utils python3 openssl prometheus; do
   have "$p" || need_pkgs+=("$p")
 done
 have qemu-user-static || need_pkgs+=("qemu-user-static/bookworm-backports")

@@ -1,0 +1,54 @@
+// Publishing the readings for monitoring: after each refresh the view hands
+// over what the monitor read; the publisher copies it into the store the
+// server reads, counts failed bus reads, and follows the settings in the
+// registry (checked at every refresh, so a change made by policy or by the
+// Preferences panel takes effect at the next one).
+#pragma once
+
+#include <string>
+
+#include "MetricsServer.h"
+#include "MetricsSettings.h"
+#include "MetricsSnapshot.h"
+
+class VgaMonitor;
+
+class MetricsPublisher {
+public:
+    // Why publishing could not start, for a message to the user.
+    struct Problem {
+        MetricsServer::Result result = MetricsServer::kStarted;
+        unsigned port = 0;
+        int error = 0;
+    };
+
+    MetricsPublisher();
+
+    // The card's registry key and the labels every sample carries.
+    void SetIdentity(const std::string& registryKey, const std::string& card, const std::string& model);
+
+    // Called on the window thread after each refresh. Returns true with
+    // `problem` filled when the server could not start with settings that
+    // have not been reported yet (each failing setting is reported once;
+    // the start is tried again at later refreshes).
+    bool AfterRefresh(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core,
+                      unsigned memory, Problem& problem);
+    // Applies `settings` as the registry would give them.
+    bool Apply(const MetricsSettings& settings, Problem& problem);
+
+    // Closes the port (exit, end of the session).
+    void Stop();
+
+    bool IsPublishing() const { return m_server.IsRunning(); }
+    const MetricsStore& Store() const { return m_store; }
+    MetricsSnapshot Snapshot(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core,
+                             unsigned memory);
+
+private:
+    std::string m_key, m_card, m_model;
+    MetricsStore m_store;
+    MetricsServer m_server;
+    MetricsSettings m_applied;
+    bool m_reported = false;  // the failure with m_applied has been reported
+    uint64_t m_failures[8] = {};
+};
