@@ -1,6 +1,8 @@
 #include "VgaMonitor.h"
 
+#include <climits>
 #include <cstdio>
+#include <initializer_list>
 
 #include "Include/FileReplace.h"
 #include "Include/OS.h"
@@ -88,27 +90,85 @@ void VgaMonitor::AttachReferences(bool enabledOnly) {
     }
 }
 
+namespace {
+
+// Whether key in section holds a whole number within lo..hi; a missing key
+// passes unless required. Else error names the key and the text found.
+bool WholeKey(const std::string& path, const std::string& section, const char* key, bool required, int lo, int hi,
+              ReplacedValue& error) {
+    char text[64];
+    const DWORD n = GetPrivateProfileStringA(section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
+    const bool missing = n == 1 && text[0] == '\x01';
+    int value = 0;
+    if (missing ? !required : VMItem::ParseWhole(text, value) && value >= lo && value <= hi) return true;
+    error = {path, section, key, missing ? "" : text};
+    return false;
+}
+
+}  // namespace
+
 bool VgaMonitor::CheckChipIni(const std::string& path) {
-    auto refuse = [&](const std::string& section, const char* key, const char* text) {
-        m_loadError = {path, section, key, text};
+    if (!VMItem::FileExists(path)) {
+        m_loadError = {path, "", "", ""};
         return false;
-    };
-    auto check = [&](const std::string& section, const char* key, int lo) {
-        char text[64];
-        const DWORD n = GetPrivateProfileStringA(section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
-        if (n == 1 && text[0] == '\x01') return refuse(section, key, "");
-        int value = 0;
-        if (!VMItem::ParseWhole(text, value) || value < lo || value > 255) return refuse(section, key, text);
-        return true;
-    };
-    if (!VMItem::FileExists(path)) return refuse("", "", "");
-    if (!check("Global", "ChipID", 1)) return false;
+    }
+    if (!WholeKey(path, "Global", "ChipID", true, 1, 255, m_loadError)) return false;
     for (int i = 0; i < kItems; ++i) {
         const std::string& section = m_items[i]->GetSection();
         for (const char* key : {"Type", "Addr", "HiLimitAddr", "LowLimitAddr"}) {
-            if (!check(section, key, 0)) return false;
+            if (!WholeKey(path, section, key, true, 0, 255, m_loadError)) return false;
         }
-        if (i >= kVoltages + kTemperatures && !check(section, "DivisorAddr", 0)) return false;
+        if (i >= kVoltages + kTemperatures && !WholeKey(path, section, "DivisorAddr", true, 0, 255, m_loadError))
+            return false;
+    }
+    return true;
+}
+
+bool VgaMonitor::CheckDefIni(const std::string& path) {
+    if (!VMItem::FileExists(path)) {
+        m_loadError = {path, "", "", ""};
+        return false;
+    }
+    auto whole = [&](const std::string& section, std::initializer_list<const char*> keys, int lo, int hi) {
+        for (const char* key : keys) {
+            if (!WholeKey(path, section, key, false, lo, hi, m_loadError)) return false;
+        }
+        return true;
+    };
+    if (!whole("Global", {"LedEnable", "LedAddr", "LedMask", "LedShift", "LedCurrent"}, INT_MIN, INT_MAX))
+        return false;
+    for (int i = 0; i < kItems; ++i) {
+        const std::string& section = m_items[i]->GetSection();
+        // The limits and bounds have no sensible value of their own: the
+        // defaults are what a damaged save.ini falls back on.
+        for (const char* key : {"HiBound", "LowBound", "HiLimit", "LowLimit"}) {
+            if (!WholeKey(path, section, key, true, INT_MIN, INT_MAX, m_loadError)) return false;
+        }
+        if (GetPrivateProfileIntA(section.c_str(), "LowBound", 0, path.c_str()) >
+            GetPrivateProfileIntA(section.c_str(), "HiBound", 0, path.c_str())) {
+            char text[64];
+            GetPrivateProfileStringA(section.c_str(), "LowBound", "", text, sizeof(text), path.c_str());
+            m_loadError = {path, section, "LowBound", text};
+            return false;
+        }
+        if (!whole(section, {"Enable", "BeepEnable", "WarningEnable", "ShutDownEnable", "ShutDownTime", "StatusMask"},
+                   INT_MIN, INT_MAX))
+            return false;
+        if (i < kVoltages) {
+            if (!whole(section, {"R1", "R2", "LevelEnable", "LevelNum", "CurrentLevel", "LevelAddr", "LevelShift",
+                                 "LevelMask"},
+                       INT_MIN, INT_MAX))
+                return false;
+        } else if (i < kVoltages + kTemperatures) {
+            if (!whole(section, {"ConvertFromVolt"}, INT_MIN, INT_MAX)) return false;
+        } else {
+            // A divisor of 0 or an RPM factor of 0 or below gives no speed.
+            if (!whole(section, {"Divisor"}, 1, 128) || !whole(section, {"RPMFactor"}, 1, INT_MAX)) return false;
+            if (!whole(section, {"UseRPM", "EnableSmartFan", "ReferenceTempItem", "SmartFanRateHi", "SmartFanRateMid",
+                                 "SmartFanRateLow", "SmartFanTempHi", "SmartFanTempLow", "TempTolerance"},
+                       INT_MIN, INT_MAX))
+                return false;
+        }
     }
     return true;
 }
@@ -120,7 +180,7 @@ bool VgaMonitor::Load() {
     m_replaced.clear();
     // A description that cannot say where the chip and its registers are
     // is refused before any transfer on the bus.
-    if (!CheckChipIni(chipIni)) return false;
+    if (!CheckChipIni(chipIni) || !CheckDefIni(m_defIni)) return false;
 
     m_ledSupported = ReadInt(m_defIni, "Global", "LedEnable", 0) == 1;
     m_ledAddr = ReadByte(m_defIni, "Global", "LedAddr", 0);

@@ -98,6 +98,10 @@ private:
     // Every key the items need from the chip description is there and a
     // register number; the chip has an address. Else m_loadError says which.
     bool CheckChipIni(const std::string& path);
+    // def.ini gives every item its limits and bounds, and every number it
+    // holds is one (a fan's divisor and RPM factor above 0). Else
+    // m_loadError says which key.
+    bool CheckDefIni(const std::string& path);
 
     VMItem* m_items[kItems];
     VMVoltage m_voltages[kVoltages];

@@ -93,13 +93,48 @@ TEST_CASE("a replaced limit keeps the alarm, and once saved nothing is listed") 
     CHECK(hi == doctest::Approx(85));
 }
 
+namespace {
+
+// A file of the card's folder damaged one way, and the key a load must name.
+struct Refusal {
+    const char* text;     // whole file, or nullptr: one key changed
+    const char* section;  // the key changed (value nullptr: removed) and the one named
+    const char* key;
+    const char* value;
+    const char* named = nullptr;  // the key named when another than key
+};
+
+// Each row refused by the load before any transfer, naming file, section and key.
+void CheckRefusals(const char* name, const Refusal* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const Refusal& r = rows[i];
+        const std::string row = std::string(name) + " " + r.section + " " + r.key + "=" + (r.value ? r.value : "<none>");
+        CAPTURE(row);
+        Rig rig("refused");
+        const std::string file = rig.tree.Card(name);
+        if (r.text) {
+            WriteFile(file, r.text);
+        } else if (r.value) {
+            rig.tree.SetKey(file, r.section, r.key, r.value);
+        } else if (r.key[0]) {
+            rig.tree.RemoveKey(file, r.section, r.key);
+        } else {
+            WritePrivateProfileStringA(r.section, nullptr, nullptr, file.c_str());
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+        }
+        VgaMonitor& mon = rig.Make();
+        CHECK_FALSE(mon.Load());
+        CHECK(rig.rec->log.empty());
+        CHECK(mon.GetLoadError().file == file);
+        CHECK(mon.GetLoadError().section == r.section);
+        CHECK(mon.GetLoadError().key == (r.named ? r.named : r.key));
+    }
+}
+
+}  // namespace
+
 TEST_CASE("a chip description without an address or register is refused before any transfer") {
-    const struct {
-        const char* text;     // whole Chip.ini, or nullptr: one key changed
-        const char* section;  // the key changed (value nullptr: removed) and the one named
-        const char* key;
-        const char* value;
-    } rows[] = {
+    const Refusal rows[] = {
         {"", "Global", "ChipID", nullptr},
         {"; nothing but a comment\r\n", "Global", "ChipID", nullptr},
         {"\x01\x02\xff\xfe binary", "Global", "ChipID", nullptr},
@@ -109,26 +144,29 @@ TEST_CASE("a chip description without an address or register is refused before a
         {nullptr, "Temp1", "HiLimitAddr", "300"},
         {nullptr, "Fan1", "Addr", nullptr},
         {nullptr, "Fan2", "DivisorAddr", "-1"},
+        {nullptr, "Temp2", "", nullptr, "Type"},
     };
-    for (const auto& r : rows) {
-        const std::string row = std::string(r.section) + " " + r.key + "=" + (r.value ? r.value : "<none>");
-        CAPTURE(row);
-        Rig rig("badchip");
-        const std::string chip = rig.tree.Card("Chip.ini");
-        if (r.text) {
-            WriteFile(chip, r.text);
-        } else if (r.value) {
-            rig.tree.SetKey(chip, r.section, r.key, r.value);
-        } else {
-            rig.tree.RemoveKey(chip, r.section, r.key);
-        }
-        VgaMonitor& mon = rig.Make();
-        CHECK_FALSE(mon.Load());
-        CHECK(rig.rec->log.empty());
-        CHECK(mon.GetLoadError().file == chip);
-        CHECK(mon.GetLoadError().section == r.section);
-        CHECK(mon.GetLoadError().key == r.key);
-    }
+    CheckRefusals("Chip.ini", rows, sizeof(rows) / sizeof(rows[0]));
+}
+
+TEST_CASE("defaults without limits, or with numbers that are none, are refused before any transfer") {
+    // An empty or sectionless def.ini names the first key every item needs.
+    const Refusal rows[] = {
+        {"", "Volt1", "HiBound", nullptr},
+        {"; nothing but a comment\r\n[Global]\r\nLedEnable=1\r\n", "Volt1", "HiBound", nullptr},
+        {"\x01\x02\xff\xfe binary\r\n\x7f=\x80", "Volt1", "HiBound", nullptr},
+        {nullptr, "Temp1", "", nullptr, "HiBound"},
+        {nullptr, "Temp2", "HiLimit", nullptr},
+        {nullptr, "Temp1", "HiLimit", "eighty-five"},
+        {nullptr, "Volt2", "LowBound", "400"},
+        {nullptr, "Volt1", "LevelNum", "four"},
+        {nullptr, "Global", "LedAddr", "0x4C"},
+        {nullptr, "Fan1", "Divisor", "0"},
+        {nullptr, "Fan2", "RPMFactor", "-21"},
+        {nullptr, "Fan2", "RPMFactor", "0"},
+        {nullptr, "Fan1", "SmartFanTempHi", "hot"},
+    };
+    CheckRefusals("def.ini", rows, sizeof(rows) / sizeof(rows[0]));
 }
 
 TEST_CASE("a divisor of 0 or an RPM factor of 0 or below in save.ini takes the defaults") {
