@@ -204,6 +204,21 @@ int MsgHandle::Question(UINT text, UINT caption, UINT buttons)
     return Show(LoadResString(text), Caption(caption), buttons | kQuestion);
 }
 
+std::string MsgHandle::SystemText(DWORD error)
+{
+    char text[512] = "";
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                               sizeof(text), nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) text[--n] = '\0';
+    if (n == 0) return "error " + std::to_string(error);
+    return text;
+}
+
+std::string MsgHandle::UnwrittenFile(const std::string& text, const std::string& path, DWORD error)
+{
+    return text + "\n" + path + "\n" + SystemText(error);
+}
+
 void MsgHandle::Debug(const char* text)
 {
     std::string t = Text(text);

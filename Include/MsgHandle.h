@@ -69,6 +69,13 @@ public:
     // The formatting of Log with a given time; at most kLineSize - 1 bytes.
     static std::string FormatLine(const SYSTEMTIME& now, const char* format, va_list args);
 
+    // The system's text for an error code, without the trailing line break
+    // ("error n" when the system has none).
+    static std::string SystemText(DWORD error);
+    // A file that could not be written: the text, the path and the system's
+    // reason on lines of their own.
+    static std::string UnwrittenFile(const std::string& text, const std::string& path, DWORD error);
+
     static void SetBoxHook(BoxHook hook);
     static void SetDebugHook(DebugHook hook);
 

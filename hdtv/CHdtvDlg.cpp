@@ -160,8 +160,21 @@ void CHdtvDlg::OnOK() {
     const bool stored =
         IsTicked(IDC_APPLY_AT_STARTUP) ? HdtvRun::Register(ProgramPath()) : HdtvRun::Remove();
     if (!stored) MsgHandle(hwnd_).Warning(LoadResString(IDS_STARTUP_NOT_STORED).c_str(), "HDTV");
-    Settings().SaveSettings(flags);
+    // A choice that could not be saved keeps the window open with it: OK
+    // again (the rights mended) saves it.
+    if (!SaveChoice()) return;
     EndDialog(IDOK);
+}
+
+bool CHdtvDlg::SaveChoice() {
+    const HdtvSettings settings = Settings();
+    unsigned long error = 0;
+    while (!settings.SaveSettings(flags, &error)) {
+        const std::string text =
+            MsgHandle::UnwrittenFile(LoadResString(IDS_SETTINGS_NOT_SAVED), settings.Path(), error);
+        if (MsgHandle(hwnd_).Question(text.c_str(), "HDTV", MB_RETRYCANCEL) != IDRETRY) return false;
+    }
+    return true;
 }
 
 bool CHdtvDlg::OnCommand(int id, int code, HWND control) {

@@ -49,6 +49,9 @@ protected:
 
 private:
     void SetIcons();
+    // Saves the choice; when the file cannot be written the user is told
+    // which and why and may try again. False: not saved.
+    bool SaveChoice();
     void Shape();
     void PlaceControls();
     void SetButton(SkinButton& button, int id, int x, int y, int cx, int cy, UINT normal, UINT down,

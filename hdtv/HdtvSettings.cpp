@@ -1,5 +1,7 @@
 #include "HdtvSettings.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "ProgramDirectory.h"
@@ -20,10 +22,22 @@ bool HdtvSettings::LoadSettings(HdtvFlags& flags) const {
     return ok;
 }
 
-bool HdtvSettings::SaveSettings(HdtvFlags flags) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    unsigned char byte = flags;
-    bool ok = std::fwrite(&byte, 1, 1, file) == 1;
-    return std::fclose(file) == 0 && ok;
+bool HdtvSettings::SaveSettings(HdtvFlags flags, unsigned long* error) const {
+    auto failed = [error](DWORD code) {
+        if (error) *error = code ? code : ERROR_WRITE_FAULT;
+        return false;
+    };
+    // A read-only file is the user's word, as Windows takes it (Wine would
+    // let an administrator write it).
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return failed(ERROR_ACCESS_DENIED);
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return failed(::GetLastError());
+    const unsigned char byte = flags;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, &byte, 1, &written, nullptr) && written == 1;
+    const DWORD code = ok ? 0 : ::GetLastError();
+    if (!::CloseHandle(file) && ok) return failed(::GetLastError());
+    return ok || failed(code);
 }

@@ -19,8 +19,9 @@ public:
     // byte; flags is then unchanged. The unused bits come back set whatever
     // the file holds.
     bool LoadSettings(HdtvFlags& flags) const;
-    // Creates or truncates the file and writes the one byte.
-    bool SaveSettings(HdtvFlags flags) const;
+    // Creates or truncates the file and writes the one byte. On failure,
+    // error (when given) receives the system's error code.
+    bool SaveSettings(HdtvFlags flags, unsigned long* error = nullptr) const;
 
     const std::string& Path() const { return path; }
 

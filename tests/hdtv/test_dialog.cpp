@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,9 +43,10 @@ struct Box {
     UINT type;
 };
 std::vector<Box> g_boxes;
+std::function<int(const Box&)> g_answer;  // the button pressed (default OK)
 int RecordBox(HWND, const char* text, const char* caption, UINT type) {
     g_boxes.push_back(Box{text, caption, type});
-    return IDOK;
+    return g_answer ? g_answer(g_boxes.back()) : IDOK;
 }
 
 class TestDlg : public CHdtvDlg {
@@ -94,10 +96,12 @@ struct Rig {
         DeleteFileA((folder + "HDTV.cfg").c_str());
         HdtvRun::Remove();
         g_boxes.clear();
+        g_answer = nullptr;
         MsgHandle::SetBoxHook(&RecordBox);
     }
     ~Rig() {
         MsgHandle::SetBoxHook(nullptr);
+        g_answer = nullptr;
         HdtvRun::Remove();
         DeleteFileA((folder + "HDTV.cfg").c_str());
         RemoveDirectoryA(folder.c_str());
@@ -239,6 +243,80 @@ TEST_CASE("setting window: Cancel, Close and Escape change nothing") {
         CHECK(rig.Writes().size() == 4);  // the routing around the read only
         CHECK(rig.SavedByte() == -1);
         CHECK_FALSE(HdtvRun::IsRegistered());
+    }
+}
+
+TEST_CASE("setting window: an HDTV.cfg that cannot be written is named, and OK again saves") {
+    // Each row: a way the file cannot be written, and how the user mends it
+    // (nullptr: an unwritable folder this test cannot mend; Cancel ends).
+    struct Row {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;  // folder -> the folder the window saves to
+        std::function<void(const std::string&)> mend;
+    };
+    // The locked folder's Unix path as Wine shows it.
+    std::string locked;
+    if (const char* folder = std::getenv("TACMON_LOCKED_FOLDER")) {
+        locked = std::string("Z:") + folder + "\\";
+        for (char& c : locked) c = c == '/' ? '\\' : c;
+    }
+    std::vector<Row> rows = {
+        {"read-only file",
+         [](const std::string& folder) {
+             REQUIRE(HdtvSettings(folder).SaveSettings(0xFF));
+             SetFileAttributesA((folder + "HDTV.cfg").c_str(), FILE_ATTRIBUTE_READONLY);
+             return folder;
+         },
+         [](const std::string& folder) { SetFileAttributesA((folder + "HDTV.cfg").c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        {"folder gone",
+         [](const std::string& folder) { return folder + "gone\\"; },
+         [](const std::string& folder) { CreateDirectoryA(folder.c_str(), nullptr); }},
+    };
+    // A folder that refuses new files (set up outside the program: an
+    // administrator under Wine writes anywhere Windows' rights would let him).
+    if (locked.size() > 3 && GetFileAttributesA(locked.c_str()) != INVALID_FILE_ATTRIBUTES)
+        rows.push_back({"unwritable folder", [&](const std::string&) { return locked; }, nullptr});
+    else
+        MESSAGE("no locked folder: the unwritable-folder case is left out");
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        Rig rig;
+        rig.vboard.Ctl("set 40 0 0xFF");
+        TestDlg dlg(rig.pdl, false, rig.folder);
+        dlg.folder = row.damage(rig.folder);
+        const std::string path = dlg.folder + "HDTV.cfg";
+        // Retry fails again; Cancel keeps the window, the rights are mended
+        // and OK pressed again.
+        g_answer = [&](const Box& box) {
+            if ((box.type & MB_TYPEMASK) != MB_RETRYCANCEL) return IDOK;
+            if (g_boxes.size() == 1) return IDRETRY;
+            if (row.mend) {
+                row.mend(dlg.folder);
+                dlg.Press(IDOK);
+            } else {
+                dlg.Press(IDCANCEL);
+            }
+            return IDCANCEL;
+        };
+        dlg.whenOpen = [&](TestDlg& d) {
+            d.Set(IDC_480P, true);
+            d.Press(IDOK);
+        };
+        CHECK(dlg.DoModal(nullptr) == (row.mend ? IDOK : IDCANCEL));
+        REQUIRE(g_boxes.size() == 2);
+        for (const Box& box : g_boxes) {
+            CHECK(box.caption == "HDTV");
+            CHECK(box.text.find("The setting could not be saved to this file:\n" + path + "\n") == 0);
+            CHECK(box.text.size() > path.size() + 50);  // the system's reason follows
+        }
+        if (row.mend) {
+            FILE* f = std::fopen(path.c_str(), "rb");
+            REQUIRE(f != nullptr);
+            CHECK(std::fgetc(f) == 0xF7);
+            std::fclose(f);
+            DeleteFileA(path.c_str());
+            RemoveDirectoryA(dlg.folder.c_str());
+        }
     }
 }
 
