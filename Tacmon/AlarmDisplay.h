@@ -17,4 +17,6 @@ public:
     virtual int ReadoutCount(HMStatus::Kind kind) const = 0;
     virtual bool IsReadoutEnabled(HMStatus::Kind kind, int i) const = 0;
     virtual void SetStatusLine(int mode, const std::string& text) = 0;
+    // The error log could not take a record: its path and the system's code.
+    virtual void ReportLogFailure(const std::string& path, unsigned long error) = 0;
 };

@@ -109,7 +109,13 @@ void AlarmEvaluator::RaiseAlert(const std::string& text) {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     std::string record = BuildRecord(now, text);
-    if (m_targets.logEnabled && m_targets.errorLog) m_targets.errorLog->Write(record);
+    if (m_targets.logEnabled && m_targets.errorLog && !m_targets.errorLog->Write(record)) {
+        bool* reported = m_targets.logFailureReported;
+        if (!reported || !*reported) {
+            if (reported) *reported = true;
+            m_display.ReportLogFailure(m_targets.errorLog->GetPath(), m_targets.errorLog->GetError());
+        }
+    }
     if (m_targets.mailEnabled && m_targets.mailer) {
         m_targets.mailer->Send(kMailName, m_targets.mailAddress,
                                std::string(kMailSubject) + ComputerName(), record);

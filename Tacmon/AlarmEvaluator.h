@@ -19,6 +19,8 @@ struct AlertTargets {
     int mailEnabled = 0;
     MailMan* mailer = nullptr;   // null: no mail is attempted
     std::string mailAddress;     // one address, or several joined by ";"
+    // Set once a log that cannot be written was reported: once per run.
+    bool* logFailureReported = nullptr;
 };
 
 class AlarmEvaluator {

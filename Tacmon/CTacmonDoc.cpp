@@ -1,6 +1,7 @@
 #include "CTacmonDoc.h"
 
 #include "CTacmonApp.h"
+#include "FileCause.h"
 #include "IniFile.h"
 #include "MailMan.h"
 #include "MsgHandle.h"
@@ -81,7 +82,10 @@ bool CTacmonDoc::Start(Failure& failure) {
     m_rootIni = ProgramDirectory() + "Root.ini";
     HANDLE root = ::CreateFileA(m_rootIni.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (root == INVALID_HANDLE_VALUE) return fail(IDS_ROOT_INI_ERROR, IDS_WARNING, MB_ICONEXCLAMATION);
+    if (root == INVALID_HANDLE_VALUE) {
+        failure.cause = m_rootIni + "\n" + MsgHandle::SystemText(::GetLastError());
+        return fail(IDS_ROOT_INI_ERROR, IDS_WARNING, MB_ICONEXCLAMATION);
+    }
     ::CloseHandle(root);
 
     // 3. and 4. The adapter, and whether it is one of the maker's boards.
@@ -99,11 +103,7 @@ bool CTacmonDoc::Start(Failure& failure) {
     m_monitor.SetCardName(card);
     if (!m_monitor.Load()) {
         const ReplacedValue& at = m_monitor.GetLoadError();
-        if (!at.file.empty()) {
-            failure.cause = at.file;
-            if (!at.section.empty()) failure.cause += " [" + at.section + "] " + at.key;
-            if (!at.value.empty()) failure.cause += "=" + at.value;
-        }
+        if (!at.file.empty()) failure.cause = FileCause(at.file, at.section, at.key, at.value);
         return fail(IDS_INIT_VALUE_FAIL, IDS_ERROR, MB_ICONSTOP);
     }
     if (!m_monitor.GetReplaced().empty()) {
@@ -119,13 +119,15 @@ bool CTacmonDoc::Start(Failure& failure) {
     return true;
 }
 
+std::string CTacmonDoc::LogFailureText(const std::string& path, unsigned long error) const {
+    return MsgHandle::UnwrittenFile(ResString(IDS_LOG_NOT_WRITTEN), path, error);
+}
+
 bool CTacmonDoc::SaveBeforeClose(HWND owner) {
     if (!m_monitor.IsLoaded()) return true;
     while (!m_monitor.SaveUserSettings()) {
-        char reason[512] = "";
-        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                         m_monitor.GetSaveError(), 0, reason, sizeof(reason), nullptr);
-        const std::string text = ResString(IDS_SAVE_FAILED) + "\n" + m_monitor.GetSaveIni() + "\n" + reason;
+        const std::string text =
+            MsgHandle::UnwrittenFile(ResString(IDS_SAVE_FAILED), m_monitor.GetSaveIni(), m_monitor.GetSaveError());
         // Cancel keeps the program and its settings: closing again retries.
         if (::MessageBoxA(owner, text.c_str(), CTacmonApp::kAppTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return false;

@@ -48,6 +48,9 @@ public:
     // when missing.
     std::string GetRootInfo(const char* key) const;
 
+    // The message for an error log that cannot be written.
+    std::string LogFailureText(const std::string& path, unsigned long error) const;
+
     // The language module in use, or the program's own file.
     bool UsesOwnResources() const;
 
@@ -55,6 +58,7 @@ public:
     VgaMonitor m_monitor;
     ErrorLog m_errorLog;
     int m_logEnabled = 1;
+    bool m_logFailureReported = false;  // the user is told once per run
     int m_mailEnabled = 0;
     std::string m_mailAddress;
     HMStatus m_status;

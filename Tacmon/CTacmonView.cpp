@@ -8,6 +8,7 @@
 #include "CTacmonApp.h"
 #include "CTacmonDoc.h"
 #include "MailMan.h"
+#include "MsgHandle.h"
 #include "MonitorAlarmItems.h"
 #include "ResourceSource.h"
 #include "resource.h"
@@ -25,7 +26,7 @@ namespace {
 // The view's identifier inside the frame.
 const int kViewId = 0xE900;
 // Start-up error of the first refresh.
-const char kReadError[] = "Read I2C Error!\n";
+const std::string kReadError = "Read I2C Error!\n";
 const char kReadErrorCaption[] = "Clokra";
 // Posted to the view when publishing the readings failed.
 const UINT kMetricsProblemMessage = WM_APP + 19;
@@ -78,7 +79,7 @@ void CTacmonView::OnInitialUpdate(const char* commandLine) {
     m_marks.skin = Counter();
     CreatePanels();
     m_marks.panels = Counter();
-    if (!RefreshAll()) Fatal(kReadError, kReadErrorCaption);
+    if (!RefreshAll()) Fatal((kReadError + m_skinDescription.noSensorCause).c_str(), kReadErrorCaption);
     m_marks.refresh = Counter();
     m_inBackground = RefreshTicker::IsBackgroundArgument(commandLine);
     CTacmonDoc* doc = &m_doc;
@@ -89,7 +90,10 @@ void CTacmonView::OnInitialUpdate(const char* commandLine) {
 
 void CTacmonView::BuildSkin() {
     SkinDescription::Result result = m_skinDescription.LoadFromRoot(m_doc.m_rootIni, m_skinKey.c_str());
-    if (result != SkinDescription::kOk) Fatal(SkinDescription::ErrorText(result), "");
+    if (result != SkinDescription::kOk) {
+        const std::string text = std::string(SkinDescription::ErrorText(result)) + "\n" + m_skinDescription.cause;
+        Fatal(text.c_str(), CTacmonApp::kAppTitle);
+    }
     std::string error;
     if (!m_skin.Build(m_skinDescription, hwnd_, ::GetParent(hwnd_), error)) Fatal(error.c_str(), "");
 
@@ -222,6 +226,7 @@ void CTacmonView::EvaluateAlarms(std::string& remembered, bool background) {
     targets.mailEnabled = m_doc.m_mailEnabled;
     targets.mailer = m_doc.m_mailer.get();
     targets.mailAddress = m_doc.m_mailAddress;
+    targets.logFailureReported = &m_doc.m_logFailureReported;
     AlarmEvaluator(items, *this, m_doc.m_status, targets).EvaluateAlarms(remembered, background);
 }
 
@@ -244,6 +249,17 @@ void CTacmonView::SetStatusLine(int mode, const std::string& text) {
     if (!status.hwnd()) return;
     status.SetMode(mode);
     status.SetText(text);
+}
+
+namespace {
+// Shows the error log's failure once the refresh is over.
+const UINT kLogFailureMessage = WM_APP + 1;
+}  // namespace
+
+void CTacmonView::ReportLogFailure(const std::string& path, unsigned long error) {
+    // Not inside the refresh: the box's message loop would run further ones.
+    m_logFailure = m_doc.LogFailureText(path, error);
+    ::PostMessageA(hwnd_, kLogFailureMessage, 0, 0);
 }
 
 std::string CTacmonView::ResourcePath() const {
@@ -338,6 +354,10 @@ LRESULT CTacmonView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == kMetricsProblemMessage) {
         ShowMetricsProblem();
+        return 0;
+    }
+    if (msg == kLogFailureMessage) {
+        MsgHandle(hwnd_).Warning(m_logFailure.c_str(), CTacmonApp::kAppTitle);
         return 0;
     }
     return Wnd::WndProc(msg, wp, lp);

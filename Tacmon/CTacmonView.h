@@ -77,6 +77,7 @@ public:
     int ReadoutCount(HMStatus::Kind kind) const override;
     bool IsReadoutEnabled(HMStatus::Kind kind, int i) const override;
     void SetStatusLine(int mode, const std::string& text) override;
+    void ReportLogFailure(const std::string& path, unsigned long error) override;
 
     // ClockPanelHost and PanelHost
     std::string ResourcePath() const override;
@@ -128,6 +129,7 @@ private:
     std::string m_deviceId;  // the adapter's device id, read once
     std::string m_rememberedFull;
     std::string m_rememberedQuiet;
+    std::string m_logFailure;  // the error log's failure, shown after the refresh
     bool m_timerRunning = false;
     UpdateMarks m_marks;
     MetricsPublisher m_metrics;

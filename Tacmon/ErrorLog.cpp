@@ -43,9 +43,16 @@ int HighestRecord(const std::string& path) {
 
 }  // namespace
 
-void ErrorLog::Write(const std::string& record) {
+bool ErrorLog::Write(const std::string& record) {
+    m_error = 0;
     RotateIfLarge();
-    IniFile ini(m_path);
+    // A read-only log is refused as Windows refuses it (Wine would let an
+    // administrator write it).
+    const DWORD attributes = ::GetFileAttributesA(m_path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        m_error = ERROR_ACCESS_DENIED;
+        return false;
+    }
     // A count that is not a number, or one behind the records, never lets a
     // new record overwrite an old one: the next number follows both.
     char count[32] = "";
@@ -58,10 +65,15 @@ void ErrorLog::Write(const std::string& record) {
     ++n;
     char number[16];
     std::snprintf(number, sizeof(number), "%d", n);
-    ini.WriteString(kLogSection, kCountKey, number);
     char key[32];
     std::snprintf(key, sizeof(key), "Status%d", n);
-    ini.WriteString(kRecordSection, key, record.c_str());
+    const bool ok = ::WritePrivateProfileStringA(kLogSection, kCountKey, number, m_path.c_str()) &&
+                    ::WritePrivateProfileStringA(kRecordSection, key, record.c_str(), m_path.c_str());
+    if (!ok) {
+        m_error = ::GetLastError();
+        if (m_error == 0) m_error = ERROR_WRITE_FAULT;
+    }
+    return ok;
 }
 
 std::string ErrorLog::OldPath() const {

@@ -1,6 +1,7 @@
 // The error log "Error.log" beside the program: an INI file with a record
 // counter in section "Log" and one numbered record per alert in section
-// "ErrorRecord". Every operation is fire-and-forget.
+// "ErrorRecord". A record that cannot be written is a result for the caller;
+// the other operations are fire-and-forget.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +13,10 @@ public:
     explicit ErrorLog(const std::string& path);  // a log at another place
     virtual ~ErrorLog();
 
-    // Appends one record: "LogItem" + 1, then "Status<n>" = record.
-    void Write(const std::string& record);
+    // Appends one record: "LogItem" + 1, then "Status<n>" = record. False
+    // when the file cannot be written; GetError then tells the system's code.
+    bool Write(const std::string& record);
+    DWORD GetError() const { return m_error; }
     // "LogItem" = 0 and no "ErrorRecord" section.
     void Clean();
     // Opens the log in Notepad; the result is ignored.
@@ -34,4 +37,5 @@ public:
 private:
     void RotateIfLarge();
     std::string m_path;
+    DWORD m_error = 0;
 };

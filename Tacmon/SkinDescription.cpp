@@ -1,5 +1,6 @@
 #include "SkinDescription.h"
 
+#include "FileCause.h"
 #include "SkinReader.h"
 #include "SkinRect.h"
 
@@ -38,12 +39,20 @@ SkinDescription::Result SkinDescription::Load(const std::string& skinPath)
 {
     using namespace SkinLayout;
     path = skinPath;
+    cause.clear();
+    noSensorCause.clear();
     SkinReader skin(skinPath);
 
     background = skin.Bitmap("IniInfo", "Background");
     htmlViewPos = RECT{0, 0, 0, 0};
-    if (!skin.Rect("IniInfo", "HtmlViewPos", htmlViewPos))
+    if (!skin.Rect("IniInfo", "HtmlViewPos", htmlViewPos)) {
+        const DWORD attributes = ::GetFileAttributesA(skinPath.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            cause = FileCause(skinPath);
+        else
+            cause = FileCause(skinPath, "IniInfo", "HtmlViewPos", skin.String("IniInfo", "HtmlViewPos"));
         return kBadHtmlViewPos;
+    }
     dialogBmp = skin.Bitmap("IniInfo", "DialogBmp");
 
     for (int i = 0; i < kCommandButtonCount; ++i)
@@ -56,6 +65,10 @@ SkinDescription::Result SkinDescription::Load(const std::string& skinPath)
     ReadReadouts(skin, "Temp_Num", "Temp%d", kMaxTemps, tempCount, temps);
     ReadReadouts(skin, "Fan_Num", "Fan%d", kMaxFans, fanCount, fans);
     ReadReadouts(skin, "Other_Num", "Other%d", kMaxOthers, otherCount, others);
+    if (volts.empty() && temps.empty()) {
+        noSensorCause = FileCause(skinPath, "IniInfo", "Volt_Num", skin.String("IniInfo", "Volt_Num")) +
+                        ", Temp_Num=" + skin.String("IniInfo", "Temp_Num");
+    }
 
     ReadDoor(skin, "LeftDoorPos", "LeftDoorBmp", leftDoor);
     ReadDoor(skin, "RightDoorPos", "RightDoorBmp", rightDoor);
@@ -64,7 +77,14 @@ SkinDescription::Result SkinDescription::Load(const std::string& skinPath)
 
 SkinDescription::Result SkinDescription::LoadFromRoot(const std::string& rootIniPath, const char* key)
 {
-    return Load(SkinReader::RootValue(rootIniPath, key));
+    const std::string skinPath = SkinReader::RootValue(rootIniPath, key);
+    if (skinPath.empty()) {
+        // No skin named: the root file is at fault, not a skin.
+        path.clear();
+        cause = FileCause(rootIniPath, "IniInfo", key);
+        return kBadHtmlViewPos;
+    }
+    return Load(skinPath);
 }
 
 const char* SkinDescription::ErrorText(Result result)

@@ -29,7 +29,8 @@ public:
     virtual ~SkinDescription();
 
     // Reads the skin file at `path`. A missing file reads like an empty one
-    // (and so fails on "HtmlViewPos"). The fields are filled as far as read.
+    // (and so fails on "HtmlViewPos"). The fields are filled as far as read;
+    // on failure `cause` names what is wrong.
     Result Load(const std::string& path);
     // Load of the skin file named by `key` in section "IniInfo" of the root
     // file.
@@ -64,6 +65,13 @@ public:
     std::vector<SkinElement> temps;   // "Temp1", ...: from 5103
     std::vector<SkinElement> fans;    // "Fan1", ...: from 5100
     std::vector<SkinElement> others;  // "Other1", ...: from 5115
+
+    // What a failed load found wrong: the file, and the section, key and
+    // text at fault (empty after kOk).
+    std::string cause;
+    // Without a voltage or temperature readout no sensor can be shown: the
+    // file and the two counts (empty when the skin has such readouts).
+    std::string noSensorCause;
 
     // The element of a command button by section name, or null.
     const SkinElement* CommandButton(const char* section) const;

@@ -21,6 +21,7 @@
 #define IDS_SETTINGS_REPLACED 6021
 #define IDS_VALUE_MISSING 6022
 #define IDS_SAVE_FAILED 6023
+#define IDS_LOG_NOT_WRITTEN 6041
 
 // Publishing readings for monitoring.
 #define IDS_METRICS_PORT_IN_USE 6060

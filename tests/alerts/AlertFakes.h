@@ -51,6 +51,10 @@ public:
         modes.push_back(mode);
         texts.push_back(text);
     }
+    void ReportLogFailure(const std::string& path, unsigned long error) override {
+        logFailures.push_back({path, error});
+    }
+    std::vector<std::pair<std::string, unsigned long>> logFailures;
     int voltNum = 4, fanNum = 2, tempNum = 2;
     std::vector<std::pair<HMStatus::Kind, int>> disabled;
     std::vector<int> modes;

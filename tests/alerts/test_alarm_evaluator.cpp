@@ -246,6 +246,27 @@ TEST_CASE("alert switches: log off, mail off, mail on without a sender") {
     CHECK(f.LogCount() == 2);
 }
 
+TEST_CASE("a log that cannot be written is reported once per run; the mail still goes out") {
+    Fixture f;
+    bool reported = false;
+    f.targets.logFailureReported = &reported;
+    REQUIRE(f.log.Write("older"));
+    SetFileAttributesA(f.log.GetPath().c_str(), FILE_ATTRIBUTE_READONLY);
+    f.items.temp[0].alarm = true;
+    for (int i = 0; i < 3; ++i) f.Refresh();
+    SetFileAttributesA(f.log.GetPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    CHECK(f.mailer.calls.size() == 3);
+    CHECK(f.LogCount() == 1);
+    REQUIRE(f.display.logFailures.size() == 1);
+    CHECK(f.display.logFailures[0].first == f.log.GetPath());
+    CHECK(f.display.logFailures[0].second == ERROR_ACCESS_DENIED);
+    CHECK(reported);
+    // Writable again: the records follow the old one, nothing more is said.
+    f.Refresh();
+    CHECK(f.LogCount() == 2);
+    CHECK(f.display.logFailures.size() == 1);
+}
+
 TEST_CASE("value formats") {
     Fixture f;
     f.items.volt[0] = {"VCore", 1.456, 0, true, true};

@@ -96,11 +96,45 @@ TEST_CASE("a copy replaces an existing file; without a log nothing is copied") {
     ::DeleteFileA(target.c_str());
 }
 
-TEST_CASE("a log in a folder that does not exist loses its records quietly") {
-    ErrorLog log(ProgramDirectory() + "no-such-folder\\Error.log");
-    log.Write("lost");
-    log.Clean();
-    CHECK(::GetFileAttributesA(log.GetPath().c_str()) == INVALID_FILE_ATTRIBUTES);
+TEST_CASE("a log that cannot be written says so with the system's reason and stays as it was") {
+    const struct {
+        const char* what;
+        const char* name;  // beside the program
+        bool readOnly;     // an existing log made read-only
+        bool folder;       // a folder where the log should be
+    } rows[] = {
+        {"folder missing", "no-such-folder\\Error.log", false, false},
+        {"read-only log", "alerts-errorlog-ro.log", true, false},
+        {"a folder in its place", "alerts-errorlog-dir.log", false, true},
+    };
+    for (const auto& r : rows) {
+        CAPTURE(r.what);
+        ErrorLog log(ProgramDirectory() + r.name);
+        const std::string& path = log.GetPath();
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(path.c_str());
+        if (r.readOnly) {
+            REQUIRE(log.Write("kept"));
+            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        if (r.folder) ::CreateDirectoryA(path.c_str(), nullptr);
+        const std::string before = Slurp(path);
+        CHECK_FALSE(log.Write("lost"));
+        CHECK(log.GetError() != 0);
+        CHECK(Slurp(path) == before);
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (r.readOnly) {
+            // Writable again: the record follows the old one.
+            CHECK(log.Write("next"));
+            CHECK(log.GetError() == 0);
+            CHECK(Read(path, "ErrorRecord", "Status2") == "next");
+        }
+        ::DeleteFileA(path.c_str());
+        ::RemoveDirectoryA(path.c_str());
+    }
+    ErrorLog nowhere(ProgramDirectory() + "no-such-folder\\Error.log");
+    nowhere.Clean();
+    CHECK(::GetFileAttributesA(nowhere.GetPath().c_str()) == INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_CASE("a log past 1 MB moves aside to Error.old.log and a new one starts") {
