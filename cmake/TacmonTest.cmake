@@ -63,6 +63,23 @@ function(tacmon_unit_test)
   endif()
 endfunction()
 
+# tacmon_locked_folder(TEST <unit test> DIR <folder> [SEED <folder>])
+# Gives the unit test a folder that refuses new files even under Wine's root
+# (TACMON_LOCKED_FOLDER, a Unix path), holding SEED's files; absent where the
+# file system cannot lock it.
+function(tacmon_locked_folder)
+  cmake_parse_arguments(T "" "TEST;DIR;SEED" "" ${ARGN})
+  set(fixture locked_${TACMON_ARCH}_${T_TEST})
+  foreach(step lock unlock)
+    add_test(NAME ${TACMON_ARCH}.${T_TEST}_${step}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/locked_folder.sh ${step} ${T_DIR} ${T_SEED})
+  endforeach()
+  set_tests_properties(${TACMON_ARCH}.${T_TEST}_lock PROPERTIES FIXTURES_SETUP ${fixture})
+  set_tests_properties(${TACMON_ARCH}.${T_TEST}_unlock PROPERTIES FIXTURES_CLEANUP ${fixture})
+  set_property(TEST ${TACMON_ARCH}.${T_TEST} APPEND PROPERTY FIXTURES_REQUIRED ${fixture})
+  set_property(TEST ${TACMON_ARCH}.${T_TEST} APPEND PROPERTY ENVIRONMENT TACMON_LOCKED_FOLDER=${T_DIR})
+endfunction()
+
 # tacmon_e2e_test(NAME <name> SCRIPT <script> [ARGS ...] [TIMEOUT s])
 # Runs a shell script that drives the real programs. It gets the program
 # folder, the test-program folder, the harness and a prefix of its own through

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "HdtvBoardRig.h"
 #include "HdtvRun.h"
 #include "HdtvSettings.h"
+#include "LockedFolder.h"
 #include "MsgHandle.h"
 #include "Registry.h"
 #include "resource.h"
@@ -254,12 +254,7 @@ TEST_CASE("setting window: an HDTV.cfg that cannot be written is named, and OK a
         std::function<std::string(const std::string&)> damage;  // folder -> the folder the window saves to
         std::function<void(const std::string&)> mend;
     };
-    // The locked folder's Unix path as Wine shows it.
-    std::string locked;
-    if (const char* folder = std::getenv("TACMON_LOCKED_FOLDER")) {
-        locked = std::string("Z:") + folder + "\\";
-        for (char& c : locked) c = c == '/' ? '\\' : c;
-    }
+    const std::string locked = LockedFolder();
     std::vector<Row> rows = {
         {"read-only file",
          [](const std::string& folder) {
@@ -274,7 +269,7 @@ TEST_CASE("setting window: an HDTV.cfg that cannot be written is named, and OK a
     };
     // A folder that refuses new files (set up outside the program: an
     // administrator under Wine writes anywhere Windows' rights would let him).
-    if (locked.size() > 3 && GetFileAttributesA(locked.c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (!locked.empty())
         rows.push_back({"unwritable folder", [&](const std::string&) { return locked; }, nullptr});
     else
         MESSAGE("no locked folder: the unwritable-folder case is left out");

@@ -3,6 +3,7 @@
 // a level outside the item's levels never reaches the chip.
 #include <doctest/doctest.h>
 
+#include "LockedFolder.h"
 #include "VgaRig.h"
 
 using namespace vgatest;
@@ -206,4 +207,24 @@ TEST_CASE("an unwritable save.ini is reported with its cause and the settings ar
     REQUIRE(mon.SaveUserSettings());
     CHECK(mon.GetSaveError() == 0);
     CHECK(Key(save, "Temp1", "HiLimit") == "7700");
+}
+
+TEST_CASE("a card folder that refuses new files: the save is reported and save.ini stays as it was") {
+    const std::string card = LockedFolder();  // config\0002\ of a program folder
+    if (card.empty()) {
+        MESSAGE("no locked folder: the unwritable-folder case is left out");
+        return;
+    }
+    const std::string root = card.substr(0, card.size() - std::string("config\\0002\\").size());
+    Board board("lockedcard");
+    VgaMonitor mon(root, "atipdlxx.dll");
+    mon.SetCardName("0002");
+    REQUIRE(mon.Load());
+    const std::string save = card + "save.ini";
+    const std::string before = ReadFile(save);
+    mon.GetTemperature(1)->SetLimits(77, 0);
+    CHECK_FALSE(mon.SaveUserSettings());
+    CHECK(mon.GetSaveError() != 0);
+    CHECK(ReadFile(save) == before);
+    CHECK_FALSE(Exists(save + ".new"));
 }
