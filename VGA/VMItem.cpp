@@ -159,12 +159,14 @@ void VMItem::BeginCheck(const std::string& defaults, std::vector<ReplacedValue>*
     m_defaults = defaults;
     m_replaced = out;
     m_sectionMissing = false;
+    m_sectionChecked = false;
 }
 
 void VMItem::EndCheck() {
     m_defaults.clear();
     m_replaced = nullptr;
     m_sectionMissing = false;
+    m_sectionChecked = false;
 }
 
 void VMItem::Replaced(const std::string& path, const char* key, const std::string& text) const {
@@ -181,6 +183,13 @@ bool HasSection(const std::string& path, const std::string& section) {
 }
 
 }  // namespace
+
+void VMItem::CheckSection(const std::string& path) {
+    if (!IsChecking() || m_sectionChecked) return;
+    m_sectionChecked = true;
+    m_sectionMissing = !HasSection(path, m_section);
+    if (m_sectionMissing) Replaced(path, "", "");
+}
 
 bool VMItem::ParseWhole(const char* text, int& value) {
     while (*text == ' ' || *text == '\t') ++text;
@@ -239,10 +248,7 @@ bool VMItem::ReadChipIni(const std::string& path) {
 
 bool VMItem::ReadSettingsIni(const std::string& path) {
     char name[256] = "";
-    if (IsChecking()) {
-        m_sectionMissing = !HasSection(path, m_section);
-        if (m_sectionMissing) Replaced(path, "", "");
-    }
+    CheckSection(path);
     const bool nameFromDefaults = IsChecking() && (m_sectionMissing || !HasKey(path, "Name"));
     if (nameFromDefaults) {
         GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), m_defaults.c_str());

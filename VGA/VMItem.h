@@ -111,6 +111,10 @@ protected:
     size_t ReplacedCount() const { return m_replaced ? m_replaced->size() : 0; }
     // Adds a replaced value to the check's list.
     void Replaced(const std::string& path, const char* key, const std::string& text) const;
+    // While checking, once per check: whether the item's section is in
+    // path; a missing one is listed once and its keys come from the
+    // defaults without being listed each.
+    void CheckSection(const std::string& path);
     // The checked read of an integer key: the value in path when it is a
     // whole number within lo..hi, else the one in the defaults.
     int CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const;
@@ -178,4 +182,5 @@ private:
     std::string m_defaults;
     std::vector<ReplacedValue>* m_replaced = nullptr;
     bool m_sectionMissing = false;
+    bool m_sectionChecked = false;
 };

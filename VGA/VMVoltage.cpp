@@ -74,7 +74,9 @@ bool VMVoltage::ReadChipInfo(const std::string& path) {
 
 bool VMVoltage::ReadOwnSettings(const std::string& path, bool write) {
     // The divider first: the limits' register codes depend on it.
-    SetDivider(ReadItemInt(path, "R1", 0), ReadItemInt(path, "R2", 0));
+    CheckSection(path);
+    const int r1 = ReadItemInt(path, "R1", 0);
+    SetDivider(r1, ReadItemInt(path, "R2", 0));
     ReadSettingsIni(path);
     m_levelEnable = ReadItemFlag(path, "LevelEnable");
     const uint8_t levelNum = m_levelNum;

@@ -78,6 +78,41 @@ TEST_CASE("damaged save.ini values take the defaults, are listed and saved") {
     }
 }
 
+TEST_CASE("a save.ini that is empty, binary or a folder: every section comes from def.ini, listed under its name") {
+    const struct {
+        const char* what;
+        const char* text;  // nullptr: a folder in the file's place
+    } rows[] = {{"empty", ""}, {"binary", "\x01\x02\xfe\xff\r\n\x7f=\x80"}, {"a folder", nullptr}};
+    for (const auto& r : rows) {
+        CAPTURE(r.what);
+        Rig rig("wholesave");
+        const std::string save = rig.tree.Card("save.ini");
+        if (r.text) {
+            WriteFile(save, r.text);
+        } else {
+            REQUIRE(DeleteFileA(save.c_str()));
+            REQUIRE(CreateDirectoryA(save.c_str(), nullptr));
+        }
+        VgaMonitor& mon = rig.Make();
+        REQUIRE(mon.Load());
+        REQUIRE(mon.GetReplaced().size() == 8);
+        for (const ReplacedValue& v : mon.GetReplaced()) CHECK(v.file == save);
+        CHECK(mon.GetReplaced()[4].section == "Temp1");
+        CHECK(mon.GetTemperature(1)->GetName() == "GPU Temperature");
+        CHECK(mon.GetFan(1)->IsSmartFanEnabled());
+        // A file is saved whole; a folder cannot be replaced and says so.
+        CHECK(mon.SaveUserSettings() == (r.text != nullptr));
+        if (r.text) {
+            CHECK(Key(save, "Temp1", "HiLimit") == "8500");
+        } else {
+            CHECK(mon.GetSaveError() != 0);
+            CHECK((GetFileAttributesA(save.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0);
+            rig.Drop();
+            RemoveDirectoryA(save.c_str());
+        }
+    }
+}
+
 TEST_CASE("a replaced limit keeps the alarm, and once saved nothing is listed") {
     Rig rig("goodsave");
     rig.tree.SetKey(rig.tree.Card("save.ini"), "Temp1", "HiLimit", "-100");
