@@ -5,6 +5,7 @@
 #include "ErrorLog.h"
 #include "LogonStart.h"
 #include "MailMan.h"
+#include "MetricsDlg.h"
 #include "MsgHandle.h"
 #include "PanelHost.h"
 #include "ProgramDirectory.h"
@@ -45,6 +46,7 @@ void SettingDlg::LoadPreferences()
         registry.ReadDword(key.c_str(), "EMailEnable", mail);
         registry.ReadString(key.c_str(), "EMail", address);
     }
+    m_metrics = key.empty() ? MetricsSettings() : MetricsSettings::Read(registry, key);
     // The box shows whether the start is really stored ("Startup" only
     // records the last choice).
     SetChecked(IDC_SET_STARTUP, ProgramLogonStart().IsRegistered());
@@ -104,6 +106,8 @@ void SettingDlg::OnOK()
         registry.WriteDword(key.c_str(), "Startup", startup ? 1 : 0);
         registry.WriteDword(key.c_str(), "EMailEnable", mail ? 1 : 0);
         registry.WriteString(key.c_str(), "EMail", address.c_str());
+        // The running program follows at its next refresh.
+        m_metrics.Write(registry, key);
     }
     if (host)
         host->SetMailSettings(mail, address);
@@ -150,6 +154,30 @@ void SettingDlg::OnSaveLog()
         log->SaveCopy(target);
 }
 
+bool SettingDlg::AskMetrics(HWND owner, ResourceManager* texts, MetricsSettings& settings)
+{
+    MetricsDlg dialog(settings, texts);
+    if (dialog.DoModal(owner) != IDOK)
+        return false;
+    settings = dialog.Settings();
+    return true;
+}
+
+void SettingDlg::OnMetrics()
+{
+    if (!m_askMetrics)
+        return;
+    // The dialog's template and texts come from the language module.
+    ResourceManager resources;
+    const std::string path = host ? host->ResourcePath() : std::string();
+    if (!path.empty() && resources.Load(path))
+        resources.Select(1);
+    MetricsSettings edited = m_metrics;
+    if (m_askMetrics(hwnd_, &resources, edited))
+        m_metrics = edited;
+    resources.Unload();
+}
+
 bool SettingDlg::OnCommand(int id, int code, HWND control)
 {
     if (code == BN_CLICKED || code == 0) {
@@ -162,6 +190,9 @@ bool SettingDlg::OnCommand(int id, int code, HWND control)
             return true;
         case IDC_SET_SAVE_LOG:
             OnSaveLog();
+            return true;
+        case IDC_SET_METRICS:
+            OnMetrics();
             return true;
         default:
             break;

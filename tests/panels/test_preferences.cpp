@@ -11,6 +11,7 @@
 #include "AboutDlg.h"
 #include "CardInfo.h"
 #include "ErrorLog.h"
+#include "MetricsDlg.h"
 #include "PanelTestHost.h"
 #include "ProgramDirectory.h"
 #include "Registry.h"
@@ -272,6 +273,109 @@ TEST_CASE("Preferences: the error-log buttons leave the panel open")
     CHECK(Key(log.GetPath(), "ErrorRecord", "Status1") == "<none>");
     CHECK(::IsWindowVisible(p.panel.hwnd()));
     CHECK(p.host.doors.empty());
+}
+
+namespace {
+
+// Stands in for the "Monitoring" dialog: the user switches publishing on,
+// other computers on, port 9300 and a network.
+int g_metricsAsked = 0;
+bool AskMetrics(HWND, ResourceManager*, MetricsSettings& settings)
+{
+    ++g_metricsAsked;
+    settings.enable = true;
+    settings.remote = true;
+    settings.port = 9300;
+    settings.allow = "10.0.0.0/8";
+    return true;
+}
+
+}  // namespace
+
+TEST_CASE("Preferences: monitoring settings from the registry, stored on OK, kept on Cancel")
+{
+    Prefs p("prefs-metrics");
+    Registry reg(HKEY_LOCAL_MACHINE);
+    reg.WriteDword(kKey, "MetricsPort", 9200);
+    p.Open();
+    CHECK_FALSE(p.panel.Metrics().enable);
+    CHECK(p.panel.Metrics().port == 9200);
+    p.panel.SetAskMetrics(&AskMetrics);
+    g_metricsAsked = 0;
+
+    // Cancel after the dialog: the registry keeps what it had.
+    Press(p.panel.hwnd(), IDC_SET_METRICS);
+    CHECK(g_metricsAsked == 1);
+    Press(p.panel.hwnd(), IDCANCEL);
+    CHECK(MetricsSettings::Read(reg, kKey).port == 9200);
+    CHECK_FALSE(MetricsSettings::Read(reg, kKey).enable);
+
+    p.Open();
+    Press(p.panel.hwnd(), IDC_SET_METRICS);
+    Press(p.panel.hwnd(), IDOK);
+    const MetricsSettings stored = MetricsSettings::Read(reg, kKey);
+    CHECK(stored.enable);
+    CHECK(stored.remote);
+    CHECK(stored.port == 9300);
+    CHECK(stored.allow == "10.0.0.0/8");
+}
+
+TEST_CASE("Monitoring dialog: its controls show the settings; a bad port or entry keeps it open")
+{
+    MetricsSettings start;
+    start.port = 9183;
+    start.allow = "192.168.1.0/24";
+    MetricsDlg dialog(start, nullptr);
+    REQUIRE(dialog.Create(nullptr));
+    ::ShowWindow(dialog.hwnd(), SW_SHOWNA);
+    CHECK(dialog.ItemText(IDC_METRICS_PORT) == "9183");
+    CHECK(dialog.ItemText(IDC_METRICS_ALLOW) == "192.168.1.0/24");
+    CHECK(::IsDlgButtonChecked(dialog.hwnd(), IDC_METRICS_ENABLE) == BST_UNCHECKED);
+
+    BoxRecorder boxes;
+    dialog.SetItemText(IDC_METRICS_PORT, "70000");
+    Press(dialog.hwnd(), IDOK);
+    CHECK(BoxRecorder::boxes.size() == 1);
+    CHECK(dialog.Settings().port == 9183);
+
+    dialog.SetItemText(IDC_METRICS_PORT, "9300");
+    Press(dialog.hwnd(), IDC_METRICS_ENABLE);
+    Press(dialog.hwnd(), IDOK);
+    CHECK(BoxRecorder::boxes.size() == 1);
+    CHECK(dialog.Settings().enable);
+    CHECK(dialog.Settings().port == 9300);
+    ::DestroyWindow(dialog.hwnd());
+}
+
+TEST_CASE("Monitoring dialog: port and allow-list checks")
+{
+    const struct {
+        const char* port;
+        const char* allow;
+        UINT message;
+        const char* detail;
+    } cases[] = {
+        {"9183", "", 0, ""},
+        {"1", "10.0.0.0/8; 192.168.1.20", 0, ""},
+        {"65535", "", 0, ""},
+        {"0", "", IDS_METRICS_BAD_PORT, ""},
+        {"65536", "", IDS_METRICS_BAD_PORT, ""},
+        {"", "", IDS_METRICS_BAD_PORT, ""},
+        {"12a", "", IDS_METRICS_BAD_PORT, ""},
+        {"9183", "10.0.0.0/33;server;10.1.1.1", IDS_METRICS_BAD_ALLOW, "10.0.0.0/33; server"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.port);
+        CAPTURE(c.allow);
+        MetricsSettings settings;
+        UINT message = 0;
+        std::string detail;
+        const bool ok = MetricsDlg::Check(c.port, c.allow, settings, message, detail);
+        CHECK(ok == (c.message == 0));
+        CHECK(message == c.message);
+        CHECK(detail == c.detail);
+        if (ok) CHECK(settings.allow == c.allow);
+    }
 }
 
 TEST_CASE("About: one block per known card field")

@@ -354,11 +354,14 @@ TEST_SUITE("German language module") {
             CAPTURE(id);
             const Template g = LoadTemplate(German(), id);
             REQUIRE(g.ok);
-            CHECK(g.cx == 101);
-            CHECK(g.cy == 174);
-            CHECK(g.face == L"Arial");
-            CHECK(g.points == 10);
-            CHECK((g.style & WS_CHILD) != 0);
+            // Panels share one size and font; dialogs they open have their own.
+            if (std::find(std::begin(kPanelTemplates), std::end(kPanelTemplates), id) != std::end(kPanelTemplates)) {
+                CHECK(g.cx == 101);
+                CHECK(g.cy == 174);
+                CHECK(g.face == L"Arial");
+                CHECK(g.points == 10);
+                CHECK((g.style & WS_CHILD) != 0);
+            }
             const Template e = LoadTemplate(English(), id);
             if (!e.ok) {
                 MESSAGE("template ", id, " is not among the program's resources yet; compared by its layout only");
