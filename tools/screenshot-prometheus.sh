@@ -64,17 +64,7 @@ for _ in $(seq 1 120); do
 done
 [ -n "$($clients listening "$port")" ] || { echo "screenshot-prometheus: Tacmon does not publish" >&2; exit 1; }
 
-cat >"$work/prometheus.yml" <<YML
-global:
-  scrape_interval: 1s
-scrape_configs:
-  - job_name: tacmon
-    static_configs:
-      - targets: ['127.0.0.1:$port']
-YML
-prometheus --config.file="$work/prometheus.yml" --storage.tsdb.path="$work/data" \
-  --web.listen-address="127.0.0.1:$prom_port" >"$work/prometheus.log" 2>&1 &
-prom_pid=$!
+prom_pid=$($clients prometheus "$work" "$port" "$prom_port")
 $clients ready "$prom_port" 60 || { echo "screenshot-prometheus: prometheus did not start" >&2; exit 1; }
 
 # A warm-up, an alarm past the 85 C limit and the cooling down.

@@ -7,9 +7,15 @@
   metrics_clients.py hostile PORT        the hostile clients, one line per result
   metrics_clients.py query PORT EXPR     the value Prometheus's query API gives for EXPR (or "none")
   metrics_clients.py ready PORT SEC      waits until Prometheus on PORT is ready
+  metrics_clients.py prometheus DIR TARGET PORT
+                                         starts Prometheus on 127.0.0.1:PORT scraping
+                                         127.0.0.1:TARGET every second, its data and
+                                         log in DIR; prints its process id
 """
 import json
+import os
 import socket
+import subprocess
 import sys
 import threading
 import time
@@ -146,6 +152,20 @@ def ready(port, seconds):
     return False
 
 
+def prometheus(folder, target, port):
+    config = os.path.join(folder, "prometheus.yml")
+    with open(config, "w") as f:
+        f.write("global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
+                "scrape_configs:\n  - job_name: tacmon\n    static_configs:\n"
+                "      - targets: ['127.0.0.1:%d']\n" % target)
+    log = open(os.path.join(folder, "prometheus.log"), "w")
+    process = subprocess.Popen(["prometheus", "--config.file=" + config,
+                                "--storage.tsdb.path=" + os.path.join(folder, "data"),
+                                "--web.listen-address=127.0.0.1:%d" % port],
+                               stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    return process.pid
+
+
 def main(argv):
     cmd = argv[1]
     if cmd == "freeport":
@@ -160,6 +180,8 @@ def main(argv):
         print("\n".join(hostile(int(argv[2]))))
     elif cmd == "query":
         print(query(int(argv[2]), argv[3]))
+    elif cmd == "prometheus":
+        print(prometheus(argv[2], int(argv[3]), int(argv[4])))
     elif cmd == "ready":
         return 0 if ready(int(argv[2]), float(argv[3])) else 1
     return 0

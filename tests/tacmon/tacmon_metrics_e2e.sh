@@ -43,7 +43,7 @@ wait_query() {
 PROM_DIR=$(mktemp -d)
 PROM_PID=
 stop_all() {
-  [ -n "$PROM_PID" ] && kill "$PROM_PID" 2>/dev/null && wait "$PROM_PID" 2>/dev/null
+  [ -n "$PROM_PID" ] && kill "$PROM_PID" 2>/dev/null
   rm -rf "$PROM_DIR"
   cleanup
 }
@@ -59,7 +59,11 @@ board
 ctl reset >/dev/null
 ctl freeze on >/dev/null
 ctl set 2e 26 50 >/dev/null
+# The prefix may be an earlier run's: every value is set anew.
 reg add "$KEY" /v MetricsPort /t REG_DWORD /d "$PORT" /f
+reg add "$KEY" /v MetricsEnable /t REG_DWORD /d 0 /f
+reg add "$KEY" /v MetricsRemote /t REG_DWORD /d 0 /f
+reg delete "$KEY" /v MetricsAllow /f
 
 start_tacmon
 probe wait 180 >/dev/null || die "no window: $(cat "$PREFIX.tacmon.log")"
@@ -79,18 +83,7 @@ grep -q '^tacmon_temperature_celsius{card="0002",model="[^"]*",item="GPU Tempera
 out=$(promtool check metrics <"$PROM_DIR/page.txt" 2>&1) && ok "promtool check metrics" || fail "promtool: $out"
 
 # --- Prometheus scrapes the program -------------------------------------------
-cat >"$PROM_DIR/prometheus.yml" <<YML
-global:
-  scrape_interval: 1s
-  evaluation_interval: 1s
-scrape_configs:
-  - job_name: tacmon
-    static_configs:
-      - targets: ['127.0.0.1:$PORT']
-YML
-prometheus --config.file="$PROM_DIR/prometheus.yml" --storage.tsdb.path="$PROM_DIR/data" \
-  --web.listen-address="127.0.0.1:$PROM_PORT" >"$PROM_DIR/prometheus.log" 2>&1 &
-PROM_PID=$!
+PROM_PID=$($CLIENTS prometheus "$PROM_DIR" "$PORT" "$PROM_PORT")
 $CLIENTS ready "$PROM_PORT" 60 || die "prometheus did not start: $(tail -n 5 "$PROM_DIR/prometheus.log")"
 GPU='{item="GPU Temperature"}'
 v=$(wait_query "tacmon_temperature_celsius$GPU" 40 50) && ok "Prometheus: temperature 50" \
@@ -126,7 +119,7 @@ wait_listening "$PORT" 30 "0.0.0.0" && ok "remote allowed: listens on every inte
 BUSY=$($CLIENTS freeport)
 python3 -c 'import socket,sys,time; s=socket.socket(); s.bind(("0.0.0.0", int(sys.argv[1]))); s.listen(1); time.sleep(120)' "$BUSY" &
 BUSY_PID=$!
-sleep 1
+wait_listening "$BUSY" 20 "0.0.0.0" || fail "no other program on port $BUSY"
 reg add "$KEY" /v MetricsPort /t REG_DWORD /d "$BUSY" /f
 box=$(probe box 30)
 grep -q "port $BUSY is in use" <<<"$box" && ok "port in use: message" || fail "port in use: no message [$box]"
