@@ -18,12 +18,14 @@ start_as() {
 }
 
 # expect_box NAME "CAPTION|ICON|TEXT" ENV... : starts Tacmon as that user,
-# reads and answers its message box; the program ends with exit code 0.
+# reads and answers its message box; the program ends with exit code 0. The
+# file named on the lines after the text is the fatal-start test's concern.
 expect_box() {
   local name=$1 want=$2 got
   shift 2
   start_as "$@"
   got=$(probe box 90 | sed -n 's/^box caption=//p' | iconv -f CP1252 -t UTF-8)
+  got=${got%%|Z:\\*}
   check "$name: box" "$want" "$got"
   wait_tacmon 60
   check "$name: exit code" 0 "$TACMON_RC"
