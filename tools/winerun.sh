@@ -163,6 +163,11 @@ prepare_prefix() {
     "$(command -v wine64 || echo /usr/lib/wine/wine64)" wineboot --init >/dev/null 2>&1
     touch "$prefix/.winerun-ready"
   fi
+  # A kept session must be started by its persistent server: the version
+  # change below would otherwise start an ordinary one, which ends a few
+  # seconds after its last program (and the board's volatile keys with it).
+  # With a server already running this changes nothing.
+  [ $keep -eq 1 ] && wineserver -p >/dev/null 2>&1
   local want; want=$(winver_value "$winver") || exit 2
   if [ "$(cat "$prefix/.winerun-config" 2>/dev/null)" != "$arch $want" ]; then
     local reg="$TMPDIR/winerun-$$.reg"

@@ -35,8 +35,10 @@ board() {
   "${W[@]}" --board "${1:-1002:4E48:1E2D:0002}" --init >/dev/null 2>&1 || die "board not installed"
 }
 
-ctl() { "${W[@]}" "$PROG/vboardctl.exe" "$@" 2>/dev/null | tr -d '\r'; }
-probe() { "${W[@]}" "$TESTBIN/tacprobe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+# A tool's output without carriage returns, and the tool's own exit code.
+crlf() { "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+ctl() { crlf "${W[@]}" "$PROG/vboardctl.exe" "$@"; }
+probe() { crlf "${W[@]}" "$TESTBIN/tacprobe.exe" "$@"; }
 
 # Starts Tacmon in the background (pid in TACMON_PID, output in $PREFIX.tacmon.log).
 start_tacmon() {
