@@ -31,7 +31,8 @@ board
 while read -r arch winver expected; do
   [ -n "$arch" ] || continue
   [ "$arch" = any ] || [ "$arch" = "$ARCH" ] || continue
-  out=$("${W[@]}" --winver "$winver" --timeout 120 "$TESTBIN/winver_probe.exe" 2>/dev/null | tr -d '\r')
+  out=$(crlf "${W[@]}" --winver "$winver" --timeout 120 "$TESTBIN/winver_probe.exe")
+  check "$winver probe exit code" 0 "$?"
   # the last column may hold blanks
   read -r -a want <<<"$(cut -d' ' -f1-9 <<<"$(tr -s ' ' <<<"$expected")")"
   want+=("$(tr -s ' ' <<<"$expected" | cut -d' ' -f10-)")
@@ -43,14 +44,21 @@ while read -r arch winver expected; do
 done <<<"$table"
 
 # The main program keeps the settings in use at exit, with the swap (Windows
-# 10) and by renames (Windows 98, where the swap is missing).
+# 10) and by renames (Windows 98, where the swap is missing). Each version
+# gets a fresh prefix and session of its own: nothing the probe runs above
+# left behind, nor the other version's session, takes part.
+table_prefix=$PREFIX
 versions="win10"; [ "$ARCH" = x86 ] && versions="98 win10"
 for winver in $versions; do
-  fresh_program
+  cleanup
+  PREFIX="$table_prefix-$winver"; PROG="$PREFIX.prog"
+  "$WINERUN" --prefix "$PREFIX" --kill >/dev/null 2>&1
+  rm -rf "$PREFIX" "$PREFIX.home" "$PREFIX.tmp"
   W=("$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb --winver "$winver")
-  ctl reset >/dev/null
+  fresh_program
+  board
   start_tacmon
-  probe wait 120 >/dev/null || { fail "$winver: no main window"; continue; }
+  probe wait 120 >/dev/null || { fail "$winver: no main window: $(cat "$PREFIX.tacmon.log")"; continue; }
   save="$PROG/config/0002/save.ini"
   sed -i '0,/^HiLimit=175/s//HiLimit=999/' "$save"
   probe close >/dev/null
@@ -62,7 +70,7 @@ for winver in $versions; do
   # The session ends: settings saved, smart fans at their high duty, before
   # Windows ends the process.
   start_tacmon
-  probe wait 120 >/dev/null || { fail "$winver: no main window"; continue; }
+  probe wait 120 >/dev/null || { fail "$winver: no main window: $(cat "$PREFIX.tacmon.log")"; continue; }
   sed -i '0,/^HiLimit=175/s//HiLimit=999/' "$save"
   ctl set 2e 4a 0 >/dev/null
   check "$winver: session end answered" "query=1 ended" "$(probe endsession | tr '\n' ' ' | sed 's/ $//')"
