@@ -386,6 +386,7 @@ void CTacmonView::OnTimer(UINT_PTR id) {
         Wnd::OnTimer(id);
         return;
     }
+    if (m_metrics.FollowSettings(m_metricsProblem)) ::PostMessageA(hwnd_, kMetricsProblemMessage, 0, 0);
     const int actions = m_ticker.Tick(m_inBackground);
     if (actions & RefreshTicker::kClockPacket) SendClockPacket();
     if (actions & RefreshTicker::kRefreshQuiet) RefreshQuiet();

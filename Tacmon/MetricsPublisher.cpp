@@ -60,8 +60,13 @@ bool MetricsPublisher::AfterRefresh(VgaMonitor& monitor, const std::string& stat
     return Apply(MetricsSettings::Read(Registry(HKEY_LOCAL_MACHINE), m_key), problem);
 }
 
-bool MetricsPublisher::Apply(const MetricsSettings& settings, Problem& problem) {
+bool MetricsPublisher::FollowSettings(Problem& problem) {
+    return Apply(MetricsSettings::Read(Registry(HKEY_LOCAL_MACHINE), m_key), problem, false);
+}
+
+bool MetricsPublisher::Apply(const MetricsSettings& settings, Problem& problem, bool retry) {
     const bool changed = settings != m_applied;
+    if (!changed && !retry) return false;
     if (changed) m_reported = false;
     m_applied = settings;
     if (!settings.enable) {

@@ -1,8 +1,8 @@
 // Publishing the readings for monitoring: after each refresh the view hands
 // over what the monitor read; the publisher copies it into the store the
 // server reads, counts failed bus reads, and follows the settings in the
-// registry (checked at every refresh, so a change made by policy or by the
-// Preferences panel takes effect at the next one).
+// registry (checked at every timer tick, so a change made by policy or by
+// the Preferences panel takes effect within a second).
 #pragma once
 
 #include <string>
@@ -33,8 +33,13 @@ public:
     // the start is tried again at later refreshes).
     bool AfterRefresh(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core,
                       unsigned memory, Problem& problem);
-    // Applies `settings` as the registry would give them.
-    bool Apply(const MetricsSettings& settings, Problem& problem);
+    // Between refreshes (every timer tick): follows a change of the settings
+    // at once, so that switching off closes the port within a second even
+    // in the tray; a start that failed is retried only at refreshes.
+    bool FollowSettings(Problem& problem);
+    // Applies `settings` as the registry would give them; with `retry` a
+    // server that is not running with unchanged settings is started again.
+    bool Apply(const MetricsSettings& settings, Problem& problem, bool retry = true);
 
     // Closes the port (exit, end of the session).
     void Stop();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MetricsPage.h"
+#include "MetricsPublisher.h"
 #include "MetricsRequest.h"
 #include "MetricsServer.h"
 #include "MetricsSettings.h"
@@ -340,4 +341,40 @@ TEST_CASE("metrics server: serves the store, answers errors, limits connections,
     CHECK(Connect(kTestPort) == INVALID_SOCKET);
     // and the port is free again for the next start
     CHECK(second.Start(kTestPort, false, AllowList(), error) == MetricsServer::kStarted);
+}
+
+TEST_CASE("metrics publisher: follows its settings, tells a port in use once") {
+    Winsock winsock;
+    MetricsPublisher publisher;
+    MetricsPublisher::Problem problem;
+    MetricsSettings on;
+    on.enable = true;
+    on.port = kTestPort + 1;
+    CHECK_FALSE(publisher.Apply(on, problem));
+    CHECK(publisher.IsPublishing());
+    CHECK(Connect(on.port) != INVALID_SOCKET);
+
+    MetricsSettings off = on;
+    off.enable = false;
+    CHECK_FALSE(publisher.Apply(off, problem, false));
+    CHECK_FALSE(publisher.IsPublishing());
+    CHECK(Connect(on.port) == INVALID_SOCKET);
+
+    // Another program holds the port: told once, retried at refreshes
+    // without telling again, and not at all between them.
+    MetricsStore store;
+    MetricsServer other(store);
+    int error = 0;
+    REQUIRE(other.Start(kTestPort + 2, false, AllowList(), error) == MetricsServer::kStarted);
+    MetricsSettings busy = on;
+    busy.port = kTestPort + 2;
+    CHECK(publisher.Apply(busy, problem, false));
+    CHECK(problem.result == MetricsServer::kPortInUse);
+    CHECK(problem.port == kTestPort + 2);
+    CHECK_FALSE(publisher.Apply(busy, problem, false));
+    CHECK_FALSE(publisher.Apply(busy, problem, true));
+    CHECK_FALSE(publisher.IsPublishing());
+    other.Stop();
+    CHECK_FALSE(publisher.Apply(busy, problem, true));  // the port came free
+    CHECK(publisher.IsPublishing());
 }
