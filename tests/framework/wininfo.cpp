@@ -9,6 +9,13 @@
 //   wininfo hold NAME SEC   holds mutex NAME and a window that never answers
 //                           messages, for SEC seconds
 //   wininfo mutex NAME      exit 0 when a mutex NAME exists, else 1
+//   wininfo box SEC         waits up to SEC seconds for a message box, prints
+//                           its title and text; exit 1 if none
+//   wininfo answer ID       presses button ID (IDOK 1, IDCANCEL 2, IDRETRY 4
+//                           ...) of the message box shown; exit 1 if none
+//   wininfo run PROGRAM [ARG...]
+//                           runs PROGRAM, waits for it and prints its whole
+//                           exit code (Wine passes on only the low byte)
 #include <windows.h>
 
 #include <cstdio>
@@ -109,6 +116,77 @@ bool MutexExists(const char* name) {
     return true;
 }
 
+// A message box: a dialog with its text in the static control 0xFFFF and
+// answer buttons (OK 1 to Continue 11); a progress window has no buttons.
+bool HasAnswer(HWND dialog) {
+    for (int id = IDOK; id <= 11; ++id)
+        if (::GetDlgItem(dialog, id)) return true;
+    return false;
+}
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
+    char cls[16] = "";
+    ::GetClassNameA(hwnd, cls, sizeof(cls));
+    if (std::strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, 0xFFFF) ||
+        !HasAnswer(hwnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+}
+
+HWND MessageBoxShown() {
+    HWND box = nullptr;
+    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
+int Box(int seconds) {
+    for (int i = 0; i <= seconds * 10; ++i) {
+        if (HWND box = MessageBoxShown()) {
+            char title[256] = "", text[1024] = "";
+            ::GetWindowTextA(box, title, sizeof(title));
+            ::GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+            std::printf("title=%s\ntext=%s\n", title, text);
+            return 0;
+        }
+        ::Sleep(100);
+    }
+    return 1;
+}
+
+int Answer(int id) {
+    HWND box = MessageBoxShown();
+    if (!box || !::GetDlgItem(box, id)) return 1;
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
+    for (int i = 0; i < 100; ++i) {
+        if (!::IsWindow(box)) return 0;
+        ::Sleep(100);
+    }
+    return 2;
+}
+
+int Run(int argc, char** argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) {
+        const bool quote = std::strchr(argv[i], ' ') != nullptr;
+        line += (i ? " " : "") + std::string(quote ? "\"" : "") + argv[i] + (quote ? "\"" : "");
+    }
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        std::printf("exit=none\n");
+        return 1;
+    }
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    std::printf("exit=%lu\n", static_cast<unsigned long>(code));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +195,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return Close(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "mutex") == 0) return MutexExists(argv[2]) ? 0 : 1;
-    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME\n");
+    if (argc == 3 && std::strcmp(argv[1], "box") == 0) return Box(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "answer") == 0) return Answer(std::atoi(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return Run(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS | answer ID | run PROGRAM [ARG...]\n");
     return 2;
 }

@@ -4,6 +4,8 @@
 #   install 1.0 -> the user changes settings -> upgrade to a newer build ->
 #   the settings stay, the shipped descriptions are replaced;
 #   a running program of the suite -> install and removal refused (exit 3);
+#   no administrator rights (NT) -> install and removal refused before
+#   anything else (exit 740, or the reason in a message), nothing installed;
 #   the display driver present -> the virtual board is not chosen and an
 #   earlier installation's board files go;
 #   removal keeping the settings -> every settings file and key stays;
@@ -30,7 +32,9 @@ regdump() {
 runkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 uninstkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VGAClokra'
 settingkeys=('HKLM\Software\Orvo\VgaMonitor' 'HKLM\Software\Orvo\VGAPACE' 'HKCU\Software\Orvo\VOVEROVUR')
-rm -rf "$dest"
+# A fresh prefix: nothing an earlier run left in the registry takes part.
+"$WINERUN" --prefix "$PREFIX" --kill >/dev/null 2>&1
+rm -rf "$PREFIX"
 
 # --- Release of a program folder the programs have used
 used="$work/used"
@@ -46,16 +50,40 @@ cp -a "$work/stage" "$work/stage2"
 for f in config/Chip.ini config/0002/def.ini config/0002/save.ini; do echo "; newer build" >> "$work/stage2/$f"; done
 printf '[SMTP]\nServer=shipped.example\n' > "$work/stage2/MAPI32.ini"
 printf 'S' > "$work/stage2/HDTV.cfg"
-makensis -V1 -DOUT="$work/stage2" -DVERSION=1.0.1 -DOUTFILE="$work/setup-1.0.1.exe" "$SRC/tools/installer/clokra.nsi" ||
-  fail "makensis of the newer build"
+# Its test build takes the account type from CLOKRA_TEST_ACCOUNT_TYPE.
+makensis -V1 -DTEST_BUILD -DOUT="$work/stage2" -DVERSION=1.0.1 -DOUTFILE="$work/setup-1.0.1.exe" \
+  "$SRC/tools/installer/clokra.nsi" || fail "makensis of the newer build"
 
-# --- Install 1.0
+# --- Without administrator rights: refused before anything is changed
+winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
+# The whole exit code of a program run in the prefix (Wine passes on its low byte only).
+exitcode() { run "$TESTBIN/wininfo.exe" run "$@" 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p'; }
+nothing_installed() {
+  [ -e "$dest" ] && fail "$1: files installed: $(ls "$dest")"
+  [ -e "$startmenu" ] && fail "$1: a Start menu entry was made"
+  regdump "$runkey" "$uninstkey" | grep -qE "Mode Sense|DisplayName" && fail "$1: registry values written"
+}
+startmenu="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VGA Clokra"
+export CLOKRA_TEST_ACCOUNT_TYPE=User
+rc=$(exitcode "$(winpath "$work/setup-1.0.1.exe")" /S '/D=C:\Clokra')
+[ "$rc" = 740 ] || fail "silent install without administrator rights: exit code [$rc], not 740"
+nothing_installed "silent install without administrator rights"
+exitcode "$(winpath "$work/setup-1.0.1.exe")" '/D=C:\Clokra' >"$work/rc" &
+box=$(run "$TESTBIN/wininfo.exe" box 90 2>/dev/null | tr -d '\r')
+echo "$box" | grep -q '^text=VGA Clokra is installed and removed for all users.*log on as an administrator' ||
+  fail "no message about administrator rights: [$box]"
+run "$TESTBIN/wininfo.exe" answer 1 >/dev/null 2>&1 || fail "the message about administrator rights took no OK"
+wait
+[ "$(cat "$work/rc")" = 740 ] || fail "install without administrator rights: exit code [$(cat "$work/rc")], not 740"
+nothing_installed "install without administrator rights"
+
+# --- Install 1.0 (the released installer has no test entry for the rights)
 install "$work/setup-1.0.exe" || fail "install 1.0 exit code $?"
+unset CLOKRA_TEST_ACCOUNT_TYPE
 for f in Tacmon.exe ClockBoot.exe HDTV.exe ModeSense.exe ravn.sys Root.ini Uninstall.exe config/Chip.ini \
          config/0002/def.ini skin atipdlxx.dll ATISTCLK.DLL vboardctl.exe vboard.ini; do
   [ -e "$dest/$f" ] || fail "installed folder lacks $f"
 done
-startmenu="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VGA Clokra"
 [ -f "$startmenu/VGA Clokra.lnk" ] || fail "no Start menu entry"
 cmp -s "$dest/config/0002/save.ini" "$SRC/config/0002/save.ini" || fail "the packaged save.ini is not the shipped one"
 for f in Error.log HDTV.cfg; do [ -e "$dest/$f" ] && fail "the release packaged the used folder's $f"; done
@@ -114,6 +142,11 @@ check_refused() {
     [ $rc -eq 3 ] || fail "removal with a running $what: exit code $rc, not 3"
     [ -f "$dest/Tacmon.exe" ] || fail "removal with a running $what removed files"
     regdump "$uninstkey" | grep -q DisplayName || fail "removal with a running $what removed the Add/Remove entry"
+    # The rights come first: without them the removal says so, running copy or not.
+    rc=$(CLOKRA_TEST_ACCOUNT_TYPE=User exitcode 'C:\Clokra\Uninstall.exe' /S '_?=C:\Clokra')
+    [ "$rc" = 740 ] || fail "removal without administrator rights: exit code [$rc], not 740"
+    [ -f "$dest/Tacmon.exe" ] || fail "removal without administrator rights removed files"
+    regdump "$uninstkey" | grep -q DisplayName || fail "removal without administrator rights removed the Add/Remove entry"
   fi
   "$WINERUN" --prefix "$PREFIX" --kill
 }

@@ -178,11 +178,20 @@ LangString KEEP_DATA ${LANG_GERMAN} "Ihre Einstellungen behalten (Überwachungs-
 
 ; On the NT family only an administrator can write the program folder, the
 ; machine's Run values and settings: refuse before anything is changed.
+; Under Wine every user is an administrator: a test build (-DTEST_BUILD) takes
+; the account type from CLOKRA_TEST_ACCOUNT_TYPE when it is set. The released
+; installer has no such entry.
 !macro RequireAdminFunction un
 Function ${un}RequireAdmin
   ${If} ${IsNT}
     UserInfo::GetAccountType
     Pop $0
+    !ifdef TEST_BUILD
+      ReadEnvStr $1 CLOKRA_TEST_ACCOUNT_TYPE
+      ${If} $1 != ""
+        StrCpy $0 $1
+      ${EndIf}
+    !endif
     ${If} $0 != "Admin"
       MessageBox MB_OK|MB_ICONSTOP "$(NEED_ADMIN)" /SD IDOK
       SetErrorLevel ${EXIT_NO_ADMIN}
