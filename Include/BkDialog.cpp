@@ -25,7 +25,12 @@ BkDialog::~BkDialog() {}
 
 void BkDialog::SetBitmap(HBITMAP bitmap)
 {
-    m_bitmap.Reset(bitmap);
+    SetSharedBitmap(win::SharedBitmap::Adopt(bitmap));
+}
+
+void BkDialog::SetSharedBitmap(const win::SharedBitmap& bitmap)
+{
+    m_bitmap = bitmap;
     DropCache();
     if (hwnd_)
         ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -33,9 +38,9 @@ void BkDialog::SetBitmap(HBITMAP bitmap)
 
 bool BkDialog::SetBitmapFile(const std::string& path)
 {
-    HBITMAP bitmap = SkinImage::LoadFile(path);
-    SetBitmap(bitmap);
-    return bitmap != nullptr;
+    win::SharedBitmap bitmap = SkinImage::ShareFile(path);
+    SetSharedBitmap(bitmap);
+    return bitmap.IsValid();
 }
 
 void BkDialog::DropCache()

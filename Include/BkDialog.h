@@ -6,6 +6,7 @@
 
 #include "win/Dialog.h"
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 
 #include <windows.h>
 
@@ -20,6 +21,7 @@ public:
     void SetBitmap(HBITMAP bitmap);
     // A bitmap file; false (and no picture) when it cannot be loaded.
     bool SetBitmapFile(const std::string& path);
+    void SetSharedBitmap(const win::SharedBitmap& bitmap);
     HBITMAP Bitmap() const { return m_bitmap.Get(); }
 
     // Colour of the text of the plain statics and check boxes.
@@ -43,7 +45,7 @@ private:
     bool EnsureCache(HDC like);
     void DropCache();
 
-    win::AutoBitmap m_bitmap;
+    win::SharedBitmap m_bitmap;  // a file's picture is shared with the other panels
     win::AutoBitmap m_cache;
     SIZE m_cacheSize{0, 0};
     COLORREF m_textColor = RGB(230, 230, 230);

@@ -304,7 +304,7 @@ void CHtmlCtrl::OnPageComplete() {
 }
 
 void CHtmlCtrl::SetTextPicture(const std::string& bitmapFile) {
-    textView.SetPicture(bitmapFile.empty() ? nullptr : SkinImage::LoadFile(bitmapFile));
+    textView.SetPicture(SkinImage::ShareFile(bitmapFile));
 }
 
 HtmlText::Page CHtmlCtrl::TextPage(const std::string& url) {

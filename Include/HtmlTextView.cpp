@@ -67,8 +67,8 @@ void HtmlTextView::SetPage(const HtmlText::Page& page) {
     if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void HtmlTextView::SetPicture(HBITMAP picture) {
-    m_picture.Reset(picture);
+void HtmlTextView::SetPicture(const win::SharedBitmap& picture) {
+    m_picture = picture;
     if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

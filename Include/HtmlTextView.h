@@ -6,6 +6,7 @@
 
 #include "HtmlText.h"
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 #include "win/Wnd.h"
 
 #include <windows.h>
@@ -36,9 +37,9 @@ public:
     // Shows `page` from its top.
     void SetPage(const HtmlText::Page& page);
     const HtmlText::Page& Page() const { return m_page; }
-    // The picture behind the text, stretched over the control (taken over;
-    // null: the background colour).
-    void SetPicture(HBITMAP picture);
+    // The picture behind the text, stretched over the control (shared with
+    // its other holders; none: the background colour).
+    void SetPicture(const win::SharedBitmap& picture);
     void SetColors(const Colors& colors);
     void SetLinkHandler(std::function<void(const std::string&)> handler) { m_onLink = std::move(handler); }
 
@@ -83,7 +84,7 @@ private:
 
     HtmlText::Page m_page;
     Colors m_colors;
-    win::AutoBitmap m_picture;
+    win::SharedBitmap m_picture;
     std::map<int, win::AutoFont> m_fonts;
     std::vector<Piece> m_pieces;
     std::vector<Mark> m_marks;

@@ -6,12 +6,12 @@
 
 namespace {
 
-HBITMAP FromResource(UINT id)
+win::SharedBitmap FromResource(UINT id)
 {
     if (id == 0)
-        return nullptr;
-    return static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
-                                             IMAGE_BITMAP, 0, 0, 0));
+        return win::SharedBitmap();
+    return win::SharedBitmap::Adopt(static_cast<HBITMAP>(::LoadImageA(
+        ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
 }
 
 }  // namespace
@@ -51,30 +51,34 @@ void SkinButton::SetImages(const char* normal, const char* down, const char* ove
                            bool border, int focusMargin)
 {
     auto load = [](const char* name) {
-        return name ? SkinImage::LoadFile(name) : static_cast<HBITMAP>(nullptr);
+        return name ? SkinImage::ShareFile(name) : win::SharedBitmap();
     };
+    const win::SharedBitmap normalImage = load(normal);
     const bool noDisabled = !disabled || !*disabled;
-    TakeImages(load(normal), load(down), load(over), noDisabled ? load(normal) : load(disabled),
+    TakeImages(normalImage, load(down), load(over), noDisabled ? normalImage : load(disabled),
                load(focus), load(mask), drawMode, border, focusMargin);
 }
 
 void SkinButton::SetImages(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
                            int drawMode, bool border, int focusMargin)
 {
-    TakeImages(FromResource(normal), FromResource(down), FromResource(over),
-               FromResource(disabled ? disabled : normal), FromResource(focus), FromResource(mask),
-               drawMode, border, focusMargin);
+    const win::SharedBitmap normalImage = FromResource(normal);
+    TakeImages(normalImage, FromResource(down), FromResource(over),
+               disabled ? FromResource(disabled) : normalImage, FromResource(focus),
+               FromResource(mask), drawMode, border, focusMargin);
 }
 
-void SkinButton::TakeImages(HBITMAP normal, HBITMAP down, HBITMAP over, HBITMAP disabled,
-                            HBITMAP focus, HBITMAP mask, int drawMode, bool border, int focusMargin)
+void SkinButton::TakeImages(const win::SharedBitmap& normal, const win::SharedBitmap& down,
+                            const win::SharedBitmap& over, const win::SharedBitmap& disabled,
+                            const win::SharedBitmap& focus, const win::SharedBitmap& mask,
+                            int drawMode, bool border, int focusMargin)
 {
-    m_normal.Reset(normal);
-    m_down.Reset(down);
-    m_over.Reset(over);
-    m_disabled.Reset(disabled);
-    m_focus.Reset(focus);
-    m_mask.Reset(mask);
+    m_normal = normal;
+    m_down = down;
+    m_over = over;
+    m_disabled = disabled;
+    m_focus = focus;
+    m_mask = mask;
     m_drawMode = SkinImage::NormalizeDrawMode(drawMode);
     m_skinBorder = border;
     m_focusMargin = focusMargin < 0 ? 0 : focusMargin;
@@ -86,20 +90,7 @@ void SkinButton::TakeImages(HBITMAP normal, HBITMAP down, HBITMAP over, HBITMAP 
 
 void SkinButton::ApplyMask()
 {
-    HRGN region = SkinImage::CreateRegionFromBitmap(m_mask);
-    if (region) {
-        if (::SetWindowRgn(hwnd_, region, TRUE)) {
-            m_region = region;  // the window owns it now
-        } else {
-            ::DeleteObject(region);
-            m_region = nullptr;
-        }
-    }
-    if (m_drawMode == SkinImage::kCopy) {
-        const SIZE size = SkinImage::Size(m_mask);
-        ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SkinImage::ShapeWindow(hwnd_, m_mask, m_drawMode);
 }
 
 bool SkinButton::CursorOverMe() const

@@ -6,6 +6,7 @@
 
 #include "MyButton.h"
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 
 #include <string>
 
@@ -39,8 +40,10 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void TakeImages(HBITMAP normal, HBITMAP down, HBITMAP over, HBITMAP disabled, HBITMAP focus,
-                    HBITMAP mask, int drawMode, bool border, int focusMargin);
+    void TakeImages(const win::SharedBitmap& normal, const win::SharedBitmap& down,
+                    const win::SharedBitmap& over, const win::SharedBitmap& disabled,
+                    const win::SharedBitmap& focus, const win::SharedBitmap& mask, int drawMode,
+                    bool border, int focusMargin);
     void ApplyMask();
     void SetCheck(bool checked);
     void Paint(HDC dc, const DRAWITEMSTRUCT& item);
@@ -52,12 +55,12 @@ private:
     bool m_mouseOver = false;   // a mouse-leave notification is requested
     bool m_buttonDown = false;  // the left button went down on this control
     int m_focusMargin = 0;
-    HRGN m_region = nullptr;  // owned by the window once set
     int m_drawMode = 1;
-    win::AutoBitmap m_normal;
-    win::AutoBitmap m_down;
-    win::AutoBitmap m_disabled;
-    win::AutoBitmap m_mask;
-    win::AutoBitmap m_over;
-    win::AutoBitmap m_focus;
+    // Shared with other controls showing the same files.
+    win::SharedBitmap m_normal;
+    win::SharedBitmap m_down;
+    win::SharedBitmap m_disabled;
+    win::SharedBitmap m_mask;
+    win::SharedBitmap m_over;
+    win::SharedBitmap m_focus;
 };

@@ -2,6 +2,7 @@
 
 #include "win/Handles.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace SkinImage {
@@ -23,6 +24,34 @@ HBITMAP LoadFile(const std::string& path)
         ::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 }
 
+namespace {
+
+HGDIOBJ LoadFileObject(const void* path)
+{
+    return LoadFile(*static_cast<const std::string*>(path));
+}
+
+}  // namespace
+
+win::SharedBitmap ShareFile(const std::string& path)
+{
+    if (path.empty())
+        return win::SharedBitmap();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return win::SharedBitmap();
+    std::string key = path;
+    if (!key.empty())
+        ::CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "|%lu|%lu|%lu", static_cast<unsigned long>(data.nFileSizeLow),
+                  static_cast<unsigned long>(data.ftLastWriteTime.dwHighDateTime),
+                  static_cast<unsigned long>(data.ftLastWriteTime.dwLowDateTime));
+    key = "file:" + key + stamp;
+    return win::SharedBitmap(win::SharedGdiRef::Acquire(key, &LoadFileObject, &path));
+}
+
 SIZE Size(HBITMAP bitmap)
 {
     BITMAP bm{};
@@ -33,8 +62,8 @@ SIZE Size(HBITMAP bitmap)
 
 namespace {
 
-// Region from a batch of rectangles, ORed into `region`.
-bool AddRects(HRGN region, const std::vector<RECT>& rects, size_t first, size_t count)
+// Region of `count` rectangles from `first`, in band order.
+HRGN RegionOfRects(const std::vector<RECT>& rects, size_t first, size_t count)
 {
     std::vector<char> buffer(sizeof(RGNDATAHEADER) + count * sizeof(RECT));
     auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
@@ -53,21 +82,12 @@ bool AddRects(HRGN region, const std::vector<RECT>& rects, size_t first, size_t 
         if (r.bottom > bounds.bottom) bounds.bottom = r.bottom;
     }
     data->rdh.rcBound = bounds;
-    win::AutoRgn part(::ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data));
-    if (!part.IsValid())
-        return false;
-    return ::CombineRgn(region, region, part, RGN_OR) != ERROR;
+    return ::ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
 }
 
-}  // namespace
-
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
+// The top-left `size` pixels of `bitmap` as 32-bit BGRX rows, top row first.
+bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
 {
-    const SIZE size = Size(bitmap);
-    if (!bitmap || size.cx <= 0 || size.cy <= 0)
-        return nullptr;
-
-    // The pixels as 32-bit BGRX rows, top row first.
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = size.cx;
@@ -75,22 +95,66 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+    win::WindowDC screen(nullptr);
+    win::MemDC source(screen);
+    win::MemDC target(screen);
+    void* bits = nullptr;
+    win::AutoBitmap copy(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!source.IsValid() || !target.IsValid() || !copy.IsValid() || !bits)
+        return false;
     {
-        win::WindowDC screen(nullptr);
-        win::MemDC dc(screen);
-        if (!dc.IsValid())
-            return nullptr;
-        if (::GetDIBits(dc, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
-                        DIB_RGB_COLORS) == 0)
-            return nullptr;
+        win::SelectObj from(source, bitmap);
+        win::SelectObj to(target, copy);
+        // A monochrome mask: 0 is black, 1 white.
+        ::SetTextColor(target, RGB(0, 0, 0));
+        ::SetBkColor(target, RGB(255, 255, 255));
+        if (!::BitBlt(target, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY))
+            return false;
+        ::GdiFlush();
     }
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    pixels.assign(p, p + static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+    return true;
+}
 
+bool SameRuns(const std::vector<RECT>& rects, size_t a, size_t b, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (rects[a + i].left != rects[b + i].left || rects[a + i].right != rects[b + i].right)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
+{
+    return CreateRegionFromBitmap(bitmap, SIZE{0, 0}, transparent);
+}
+
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
+{
+    SIZE size = Size(bitmap);
+    if (!bitmap || size.cx <= 0 || size.cy <= 0)
+        return nullptr;
+    if (limit.cx > 0 && limit.cx < size.cx)
+        size.cx = limit.cx;
+    if (limit.cy > 0 && limit.cy < size.cy)
+        size.cy = limit.cy;
+    std::vector<DWORD> pixels;
+    if (!ReadPixels(bitmap, size, pixels))
+        return nullptr;
+
+    // One rectangle per run of shape pixels; a row with the same runs as the
+    // row above widens that band instead.
     const DWORD key = (static_cast<DWORD>(GetRValue(transparent)) << 16) |
                       (static_cast<DWORD>(GetGValue(transparent)) << 8) | GetBValue(transparent);
     std::vector<RECT> rects;
+    size_t bandFirst = 0, bandCount = 0;
     for (LONG y = 0; y < size.cy; ++y) {
         const DWORD* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(size.cx)];
+        const size_t rowFirst = rects.size();
         LONG x = 0;
         while (x < size.cx) {
             while (x < size.cx && (row[x] & 0xFFFFFF) == key)
@@ -102,20 +166,77 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
                 ++x;
             rects.push_back(RECT{start, y, x, y + 1});
         }
+        const size_t rowCount = rects.size() - rowFirst;
+        if (rowCount > 0 && rowCount == bandCount && rects[bandFirst].bottom == y &&
+            SameRuns(rects, bandFirst, rowFirst, rowCount)) {
+            rects.resize(rowFirst);
+            for (size_t i = 0; i < bandCount; ++i)
+                rects[bandFirst + i].bottom = y + 1;
+        } else if (rowCount > 0) {
+            bandFirst = rowFirst;
+            bandCount = rowCount;
+        }
     }
+    if (rects.empty())
+        return ::CreateRectRgn(0, 0, 0, 0);
 
-    win::AutoRgn region(::CreateRectRgn(0, 0, 0, 0));
-    if (!region.IsValid())
-        return nullptr;
     // ExtCreateRegion takes the rectangles in batches (some systems refuse
-    // very long lists).
+    // very long lists); the parts are joined pairwise, so the joining costs
+    // no more than the sorting of the rectangles would.
     const size_t kBatch = 2000;
-    for (size_t first = 0; first < rects.size(); first += kBatch) {
+    std::vector<HRGN> parts;
+    bool ok = true;
+    for (size_t first = 0; first < rects.size() && ok; first += kBatch) {
         const size_t count = rects.size() - first < kBatch ? rects.size() - first : kBatch;
-        if (!AddRects(region, rects, first, count))
-            return nullptr;
+        HRGN part = RegionOfRects(rects, first, count);
+        if (part)
+            parts.push_back(part);
+        else
+            ok = false;
     }
-    return region.Release();
+    while (ok && parts.size() > 1) {
+        size_t kept = 0;
+        for (size_t i = 0; i < parts.size(); i += 2) {
+            if (i + 1 < parts.size()) {
+                if (::CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR) == ERROR)
+                    ok = false;
+                ::DeleteObject(parts[i + 1]);
+            }
+            parts[kept++] = parts[i];
+        }
+        parts.resize(kept);
+    }
+    if (!ok) {
+        for (HRGN part : parts)
+            ::DeleteObject(part);
+        return nullptr;
+    }
+    return parts.front();
+}
+
+void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode)
+{
+    if (!hwnd || !mask)
+        return;
+    // Only what the window can show is cut from the mask: its own size, or,
+    // before it has one, its parent's client area (else the screen's).
+    RECT window{0, 0, 0, 0};
+    ::GetWindowRect(hwnd, &window);
+    SIZE limit{window.right - window.left, window.bottom - window.top};
+    if (limit.cx <= 0 || limit.cy <= 0) {
+        RECT room{0, 0, 0, 0};
+        HWND parent = ::GetParent(hwnd);
+        if (!parent || !::GetClientRect(parent, &room) || room.right <= 0 || room.bottom <= 0)
+            room = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        limit = SIZE{room.right, room.bottom};
+    }
+    const SIZE full = Size(mask);
+    const SIZE used{full.cx < limit.cx ? full.cx : limit.cx, full.cy < limit.cy ? full.cy : limit.cy};
+    HRGN region = CreateRegionFromBitmap(mask, used);
+    if (region && !::SetWindowRgn(hwnd, region, TRUE))
+        ::DeleteObject(region);  // else the window owns it now
+    if (NormalizeDrawMode(drawMode) == kCopy)
+        ::SetWindowPos(hwnd, nullptr, 0, 0, used.cx, used.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // window from a mask and drawing a state image.
 #pragma once
 
+#include "win/SharedGdi.h"
+
 #include <windows.h>
 
 #include <string>
@@ -21,6 +23,11 @@ int NormalizeDrawMode(int mode);
 // or the file cannot be loaded. The caller owns the bitmap.
 HBITMAP LoadFile(const std::string& path);
 
+// The same, shared with every other holder of the same file while it is
+// unchanged (same path, size and time of the last write): a picture that
+// several controls show is read and held once. Empty as LoadFile's null.
+win::SharedBitmap ShareFile(const std::string& path);
+
 // Width and height of a bitmap ((0,0) for none).
 SIZE Size(HBITMAP bitmap);
 
@@ -29,6 +36,14 @@ SIZE Size(HBITMAP bitmap);
 // empty region; null only when the bitmap cannot be read or no region can be
 // made. The caller owns the region.
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent = kTransparent);
+// The same from the top-left `limit` pixels only (a side of 0: all of it).
+// Rows with the same runs as the row above join its rectangles.
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent = kTransparent);
+
+// Shapes `hwnd` by `mask` (white outside) cut to what the window can show:
+// its size, or before it has one its parent's client area. In draw mode
+// kCopy the window then takes the size of the part used.
+void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode);
 
 // Draws `image` into `rect` of `dc`:
 //   kTile: the image repeated from the rectangle's top-left corner, the last

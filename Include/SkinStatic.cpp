@@ -25,29 +25,31 @@ void SkinStatic::SetImages(const char* image0, const char* image1, const char* i
                            const char* image3, const char* image4, const char* mask, int drawMode)
 {
     const char* names[kStates] = {image0, image1, image2, image3, image4};
-    HBITMAP images[kStates];
+    win::SharedBitmap images[kStates];
     for (int i = 0; i < kStates; ++i)
-        images[i] = names[i] ? SkinImage::LoadFile(names[i]) : nullptr;
-    TakeImages(images, mask ? SkinImage::LoadFile(mask) : nullptr, drawMode);
+        images[i] = names[i] ? SkinImage::ShareFile(names[i]) : win::SharedBitmap();
+    TakeImages(images, mask ? SkinImage::ShareFile(mask) : win::SharedBitmap(), drawMode);
 }
 
 void SkinStatic::SetImages(UINT image0, UINT image1, UINT image2, UINT image3, UINT image4, UINT mask,
                            int drawMode)
 {
     auto load = [](UINT id) {
-        return id ? static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
-                                                      MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0))
-                  : static_cast<HBITMAP>(nullptr);
+        return win::SharedBitmap::Adopt(
+            id ? static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                                   IMAGE_BITMAP, 0, 0, 0))
+               : nullptr);
     };
-    HBITMAP images[kStates] = {load(image0), load(image1), load(image2), load(image3), load(image4)};
+    win::SharedBitmap images[kStates] = {load(image0), load(image1), load(image2), load(image3),
+                                         load(image4)};
     TakeImages(images, load(mask), drawMode);
 }
 
-void SkinStatic::TakeImages(HBITMAP images[kStates], HBITMAP mask, int drawMode)
+void SkinStatic::TakeImages(win::SharedBitmap images[kStates], win::SharedBitmap mask, int drawMode)
 {
     for (int i = 0; i < kStates; ++i)
-        m_images[i].Reset(images[i]);
-    m_mask.Reset(mask);
+        m_images[i] = images[i];
+    m_mask = mask;
     m_drawMode = SkinImage::NormalizeDrawMode(drawMode);
     if (hwnd_ && m_mask.IsValid())
         ApplyMask();
@@ -57,20 +59,7 @@ void SkinStatic::TakeImages(HBITMAP images[kStates], HBITMAP mask, int drawMode)
 
 void SkinStatic::ApplyMask()
 {
-    HRGN region = SkinImage::CreateRegionFromBitmap(m_mask);
-    if (region) {
-        if (::SetWindowRgn(hwnd_, region, TRUE)) {
-            m_region = region;  // the window owns it now
-        } else {
-            ::DeleteObject(region);
-            m_region = nullptr;
-        }
-    }
-    if (m_drawMode == SkinImage::kCopy) {
-        const SIZE size = SkinImage::Size(m_mask);
-        ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SkinImage::ShapeWindow(hwnd_, m_mask, m_drawMode);
 }
 
 void SkinStatic::SetState(int index)

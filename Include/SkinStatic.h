@@ -5,6 +5,7 @@
 
 #include "MyStatic.h"
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 
 class SkinStatic : public MyStatic {
 public:
@@ -33,12 +34,11 @@ protected:
     void Paint(HDC dc, const RECT& client) override;
 
 private:
-    void TakeImages(HBITMAP images[kStates], HBITMAP mask, int drawMode);
+    void TakeImages(win::SharedBitmap images[kStates], win::SharedBitmap mask, int drawMode);
     void ApplyMask();
 
-    HRGN m_region = nullptr;  // owned by the window once set
     int m_drawMode = 1;
-    win::AutoBitmap m_images[kStates];
-    win::AutoBitmap m_mask;
+    win::SharedBitmap m_images[kStates];  // shared with other controls showing the same files
+    win::SharedBitmap m_mask;
     int m_state = 0;
 };

@@ -2,7 +2,6 @@
 
 TextStyle::TextStyle(COLORREF color) : textColor(color)
 {
-    RemakeFaceBrush();
     ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
 }
 
@@ -18,7 +17,17 @@ void TextStyle::TakeFont(HWND hwnd)
 
 void TextStyle::MakeFont()
 {
-    m_font.Reset(::CreateFontIndirectA(&logFont));
+    m_font.Reset();
+    m_fontMade = false;
+}
+
+HFONT TextStyle::Font() const
+{
+    if (!m_fontMade) {
+        m_font = win::ShareFont(logFont);
+        m_fontMade = true;
+    }
+    return m_font.IsValid() ? m_font.Get() : static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
 }
 
 void TextStyle::SetFont(const LOGFONTA& record)
@@ -61,18 +70,13 @@ void TextStyle::SetFontSize(int points)
     MakeFont();
 }
 
-void TextStyle::RemakeFaceBrush()
-{
-    m_faceBrush.Reset(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE)));
-}
-
 void TextStyle::SetBkColor(COLORREF color, COLORREF color2, bool useGradient)
 {
     bkColor = color;
     bkColor2 = color2;
     gradient = useGradient;
     if (!useGradient)
-        m_bkBrush.Reset(::CreateSolidBrush(color));
+        m_bkBrush = win::ShareBrush(color);
 }
 
 void TextStyle::FillBackground(HDC dc, const RECT& rect) const
@@ -81,7 +85,7 @@ void TextStyle::FillBackground(HDC dc, const RECT& rect) const
         FillGradient(dc, rect, bkColor, bkColor2);
         return;
     }
-    ::FillRect(dc, &rect, m_bkBrush.IsValid() ? m_bkBrush.Get() : m_faceBrush.Get());
+    ::FillRect(dc, &rect, m_bkBrush.IsValid() ? m_bkBrush.Get() : ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void TextStyle::DrawText(HDC dc, const std::string& text, RECT rect, UINT format, COLORREF color) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 
 #include <windows.h>
 
@@ -17,9 +18,11 @@ public:
 
     // The font record from a window's current font (or the system font).
     void TakeFont(HWND hwnd);
-    // Remakes the font from the record.
+    // The font is made again from the record when next asked for.
     void MakeFont();
-    HFONT Font() const { return m_font.IsValid() ? m_font.Get() : static_cast<HFONT>(::GetStockObject(SYSTEM_FONT)); }
+    // The font of the record, shared with every control that has the same
+    // record (the system font when none can be made).
+    HFONT Font() const;
 
     // Point size on the screen: height and width of the record only.
     void SetFontSize(int points);
@@ -29,8 +32,9 @@ public:
     void SetBold(bool bold);
     void SetUnderline(bool underline);
     void SetItalic(bool italic);
-    // The face-colour brush again (after a system colour change).
-    void RemakeFaceBrush();
+    // After a system colour change (the face colour is the system's brush,
+    // which follows the change by itself).
+    void RemakeFaceBrush() {}
     void SetBkColor(COLORREF color, COLORREF color2, bool gradient);
 
     // Background: gradient, the set brush, or the face brush.
@@ -52,9 +56,9 @@ public:
     bool gradient = false;
 
 private:
-    win::AutoBrush m_faceBrush;
-    win::AutoBrush m_bkBrush;
-    win::AutoFont m_font;
+    win::SharedBrush m_bkBrush;
+    mutable win::SharedFont m_font;
+    mutable bool m_fontMade = false;
 };
 
 // The gradient fill: min(100, width) bands from `from` to `to`.

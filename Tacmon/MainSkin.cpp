@@ -15,7 +15,7 @@ MainSkin::~MainSkin() {
 bool MainSkin::Build(const SkinDescription& skin, HWND view, HWND frame, std::string& error) {
     // Background, and the frame's first place: centred for a 640 x 480
     // window, with the picture's size (the frame then keeps 640 x 480).
-    m_background.Reset(skin.background.empty() ? nullptr : SkinImage::LoadFile(skin.background));
+    m_background = SkinImage::ShareFile(skin.background);
     const SIZE size = SkinImage::Size(m_background);
     if (frame) {
         const int x = (::GetSystemMetrics(SM_CXSCREEN) - 640) / 2;
@@ -74,7 +74,7 @@ bool MainSkin::Build(const SkinDescription& skin, HWND view, HWND frame, std::st
     return true;
 }
 
-HWND MainSkin::CreateDoor(HWND view, const SkinDoor& door, win::AutoBitmap& bitmap) {
+HWND MainSkin::CreateDoor(HWND view, const SkinDoor& door, win::SharedBitmap& bitmap) {
     // A door without a place has nothing to cover: it is left out.
     if (!door.hasPos) return nullptr;
     const RECT& r = door.pos;
@@ -82,7 +82,7 @@ HWND MainSkin::CreateDoor(HWND view, const SkinDoor& door, win::AutoBitmap& bitm
                                   r.bottom - r.top, view, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDoorId)),
                                   ::GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) return nullptr;
-    bitmap.Reset(door.bitmap.empty() ? nullptr : SkinImage::LoadFile(door.bitmap));
+    bitmap = SkinImage::ShareFile(door.bitmap);
     if (bitmap.IsValid()) ::SendMessageA(hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Get()));
     // A bitmap static sizes itself to its picture: keep the skin's rectangle.
     ::MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);

@@ -16,6 +16,7 @@
 #include "SkinLayout.h"
 #include "VGDisplayButton.h"
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 
 // A display button seen as a readout.
 class DisplayButtonReadout : public ReadoutControl {
@@ -63,9 +64,9 @@ public:
     ReadoutControl* FanSettingControl();
 
 private:
-    HWND CreateDoor(HWND view, const SkinDoor& door, win::AutoBitmap& bitmap);
+    HWND CreateDoor(HWND view, const SkinDoor& door, win::SharedBitmap& bitmap);
 
-    win::AutoBitmap m_background;
+    win::SharedBitmap m_background;
     CHMHtmlCtrl m_help;
     VGDisplayButton m_commands[SkinLayout::kCommandButtonCount];
     MagicLabel m_status;
@@ -74,6 +75,6 @@ private:
     std::unique_ptr<DisplayButtonReadout> m_fanSettingAdapter;
     HWND m_leftDoor = nullptr;
     HWND m_rightDoor = nullptr;
-    win::AutoBitmap m_leftDoorBitmap;
-    win::AutoBitmap m_rightDoorBitmap;
+    win::SharedBitmap m_leftDoorBitmap;
+    win::SharedBitmap m_rightDoorBitmap;
 };

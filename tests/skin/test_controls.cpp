@@ -1,5 +1,6 @@
 #include "MagicLabel.h"
 #include "SkinBitmaps.h"
+#include "SkinImage.h"
 #include "SkinElement.h"
 #include "SkinTestUtil.h"
 #include "VGDisplayButton.h"
@@ -432,4 +433,71 @@ TEST_CASE("Repainting does not grow the GDI or user object counts")
     MESSAGE("GDI objects ", gdiBefore, " -> ", gdiAfter, ", user objects ", userBefore, " -> ", userAfter);
     CHECK(gdiAfter <= gdiBefore + 2);
     CHECK(userAfter <= userBefore);
+}
+
+TEST_CASE("Readouts made from the same files share one copy of each picture and font, freed with the last")
+{
+    Host host;
+    const size_t keyedBefore = win::SharedGdiRef::KeyedCount();
+    HBITMAP alert = nullptr;
+    HFONT font = nullptr;
+    {
+        const SkinElement element = Element(true);
+        VGDisplayButton first;
+        REQUIRE(first.CreateFromSkin(element, host, 5106));
+        const size_t keyedOne = win::SharedGdiRef::KeyedCount();
+        VGDisplayButton second;
+        REQUIRE(second.CreateFromSkin(element, host, 5109));
+        CHECK(win::SharedGdiRef::KeyedCount() == keyedOne);
+        for (int state = 0; state < SkinStatic::kStates; ++state) {
+            CAPTURE(state);
+            CHECK(first.Indicator().Image(state) == second.Indicator().Image(state));
+        }
+        for (int which = 0; which < 6; ++which) {
+            CAPTURE(which);
+            CHECK(first.Button().Image(which) == second.Button().Image(which));
+        }
+        // Without a disabled picture the normal one serves, not a second copy.
+        CHECK(first.Button().Image(2) == first.Button().Image(0));
+        CHECK(first.Button().Style().Font() == second.Button().Style().Font());
+        alert = first.Indicator().Image(1);
+        font = first.Button().Style().Font();
+        REQUIRE(alert != nullptr);
+        CHECK(::GetObjectType(alert) == OBJ_BITMAP);
+    }
+    CHECK(win::SharedGdiRef::KeyedCount() == keyedBefore);
+    CHECK(::GetObjectType(alert) == 0);
+    CHECK(::GetObjectType(font) == 0);
+
+    // A picture file rewritten in between is read again, not taken from before.
+    const std::string path = Bmp("shared.bmp", 4, 4, Solid(kRed));
+    win::SharedBitmap red = SkinImage::ShareFile(path);
+    ::Sleep(20);
+    Bmp("shared.bmp", 6, 4, Solid(kBlue));
+    win::SharedBitmap blue = SkinImage::ShareFile(path);
+    CHECK(SkinImage::Size(red).cx == 4);
+    CHECK(SkinImage::Size(blue).cx == 6);
+    CHECK_FALSE(SkinImage::ShareFile(ScratchDir() + "missing.bmp").IsValid());
+}
+
+TEST_CASE("A mask larger than its element is cut to the element")
+{
+    Host host;
+    // A 600 x 600 checkerboard (180000 runs) on a 100 x 40 readout.
+    SkinElement e = Element(false);
+    e.buttonMask = Bmp("board.bmp", 600, 600, [](int x, int y) { return (x + y) % 2 ? RGB(0, 0, 0) : kWhite; });
+    VGDisplayButton readout;
+    REQUIRE(readout.CreateFromSkin(e, host, 5106));
+    const RECT r = RectIn(readout.Button().hwnd());
+    CHECK(r.right - r.left == 100);
+    CHECK(r.bottom - r.top == 40);
+    win::AutoRgn region(::CreateRectRgn(0, 0, 0, 0));
+    REQUIRE(::GetWindowRgn(readout.Button().hwnd(), region) != ERROR);
+    RECT box;
+    ::GetRgnBox(region, &box);
+    CHECK(box.right <= 100);
+    CHECK(box.bottom <= 40);
+    CHECK(::PtInRegion(region, 1, 0));
+    CHECK_FALSE(::PtInRegion(region, 0, 0));
+    CHECK(::PtInRegion(region, 99, 38));
 }

@@ -161,3 +161,33 @@ TEST_CASE("Bitmap files load at their own size; missing ones give none")
     CHECK(SkinImage::LoadFile(ScratchDir() + "missing.bmp") == nullptr);
     CHECK(SkinImage::Size(nullptr).cx == 0);
 }
+
+TEST_CASE("A region from part of a mask: the top-left pixels only; equal rows make one band")
+{
+    // Columns 0-1 and 4 shape pixels in every row, all 300 rows alike.
+    win::AutoBitmap stripes(MakeBitmap(300, 300, [](int x, int) { return x < 2 || x == 4 ? kBlack : kWhite; }));
+    struct Case {
+        SIZE limit;
+        RECT box;
+    };
+    const Case cases[] = {
+        {SIZE{0, 0}, RECT{0, 0, 5, 300}},
+        {SIZE{3, 7}, RECT{0, 0, 2, 7}},
+        {SIZE{400, 20}, RECT{0, 0, 5, 20}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.limit.cx);
+        CAPTURE(c.limit.cy);
+        win::AutoRgn region(SkinImage::CreateRegionFromBitmap(stripes, c.limit));
+        REQUIRE(region.IsValid());
+        RECT box;
+        ::GetRgnBox(region, &box);
+        CHECK(box.left == c.box.left);
+        CHECK(box.top == c.box.top);
+        CHECK(box.right == c.box.right);
+        CHECK(box.bottom == c.box.bottom);
+        CHECK_FALSE(::PtInRegion(region, 3, 1));
+        // One band of at most two rectangles, however many rows.
+        CHECK(::GetRegionData(region, 0, nullptr) <= sizeof(RGNDATAHEADER) + 2 * sizeof(RECT));
+    }
+}
