@@ -11,6 +11,7 @@
 #include "ResourceManager.h"
 #include "ResourceSource.h"
 #include "adapter/CardTable.h"
+#include "adapter/DisplayAdapter.h"
 #include "adapter/GraphicsCard.h"
 #include "resource.h"
 #include "win/App.h"
@@ -89,6 +90,8 @@ bool CTacmonDoc::Start(Failure& failure) {
     ::CloseHandle(root);
 
     // 3. and 4. The adapter, and whether it is one of the maker's boards.
+    // The device list is walked once for all of them.
+    DisplayAdapter::SharedDetection oneWalk;
     m_adapter.reset(new GraphicsCard(true));
     if (!m_adapter->IsSupported()) return fail(IDS_UPDATE_DRIVER, IDS_WARNING, MB_ICONEXCLAMATION);
 

@@ -64,9 +64,51 @@ DisplayAdapter::DisplayAdapter(const OS& os) : OS(os) {}
 
 DisplayAdapter::~DisplayAdapter() = default;
 
+namespace {
+
+// The answer kept for the open SharedDetection scopes (one thread: start-up).
+struct KeptDetection {
+    int scopes = 0;
+    bool kept = false;
+    bool found = false;
+    DeviceRecord record;
+    unsigned walks = 0;
+};
+
+KeptDetection& Kept() {
+    static KeptDetection kept;
+    return kept;
+}
+
+}  // namespace
+
+DisplayAdapter::SharedDetection::SharedDetection() { ++Kept().scopes; }
+
+DisplayAdapter::SharedDetection::~SharedDetection() {
+    KeptDetection& kept = Kept();
+    if (--kept.scopes == 0) {
+        kept.kept = false;
+        kept.record = DeviceRecord();
+    }
+}
+
+unsigned DisplayAdapter::SharedDetection::Walks() { return Kept().walks; }
+
 bool DisplayAdapter::Detect() {
+    KeptDetection& kept = Kept();
+    if (kept.scopes > 0 && kept.kept) {
+        if (!kept.found) return false;
+        record = kept.record;
+        modelName = record.deviceDesc;
+        return true;
+    }
     std::string deviceKey;
+    ++kept.walks;
     const bool found = IsWin9x() ? FindDeviceKey9x(deviceKey) : FindDeviceKeyNt(deviceKey);
+    if (kept.scopes > 0) {
+        kept.kept = true;
+        kept.found = found;
+    }
     if (!found) return false;
 
     DeviceRecord detected;
@@ -84,6 +126,7 @@ bool DisplayAdapter::Detect() {
 
     record = detected;
     modelName = record.deviceDesc;
+    if (kept.scopes > 0) kept.record = record;
     return true;
 }
 

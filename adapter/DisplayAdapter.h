@@ -22,6 +22,19 @@ public:
     // Reads chip type, memory size and BIOS version from the driver's key.
     HardwareInfo& ReadHardwareInfo();
 
+    // While one lives, the first Detect's answer serves every later Detect
+    // of any adapter object, so one start walks the device list once (the
+    // facade, the clock device and the display modes each detect).
+    class SharedDetection {
+    public:
+        SharedDetection();
+        ~SharedDetection();
+        SharedDetection(const SharedDetection&) = delete;
+        SharedDetection& operator=(const SharedDetection&) = delete;
+        // Walks of the device list since the process started.
+        static unsigned Walks();
+    };
+
     const DeviceRecord& GetRecord() const { return record; }
     const std::string& GetModelName() const { return modelName; }
 

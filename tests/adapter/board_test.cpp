@@ -194,6 +194,26 @@ TEST_SUITE("ati") {
         CHECK(info->bitsPerPixel >= 8);
         CHECK(card.GetModes() != nullptr);
     }
+
+    TEST_CASE("one start walks the device list once; each start walks it again") {
+        BoxCapture boxes;
+        unsigned walks = DisplayAdapter::SharedDetection::Walks();
+        {
+            DisplayAdapter::SharedDetection oneWalk;
+            GraphicsCard card(true);
+            REQUIRE(card.IsSupported());
+            DisplayAdapter other;
+            REQUIRE(other.Detect());
+            CHECK(other.GetRecord().deviceKey == std::string(kHardwareId) + "\\4&1&0&0008");
+            CHECK(card.GetCardInfo()->subsystemId == "0002");
+            CHECK(DisplayAdapter::SharedDetection::Walks() == walks + 1);
+        }
+        walks = DisplayAdapter::SharedDetection::Walks();
+        DisplayAdapter alone;
+        REQUIRE(alone.Detect());
+        REQUIRE(alone.Detect());
+        CHECK(DisplayAdapter::SharedDetection::Walks() == walks + 2);
+    }
 }
 
 TEST_SUITE("nvidia") {
