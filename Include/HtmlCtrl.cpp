@@ -264,8 +264,8 @@ int CHtmlCtrl::OnCreate(CREATESTRUCTA* cs) {
         textView.SetLinkHandler([this](const std::string& link) { OnTextLink(link); });
         ShowText(true);
     }
-    CreateBrowser();
-    PlaceBrowser();
+    // The browser control comes with the first page: starting it costs more
+    // than the rest of a program's start, and many runs never show help.
     return 0;
 }
 
@@ -489,6 +489,11 @@ bool CHtmlCtrl::Navigate(const std::string& url, DWORD flags, const char* target
     pageComplete = false;
     textView.SetPage(TextPage(url));
     ShowText(true);
+    if (!browser && !browserTried && hwnd_ && !url.empty()) {
+        browserTried = true;
+        CreateBrowser();
+        PlaceBrowser();
+    }
     if (!browser) return false;
 
     TextArg address(url.empty() ? "about:blank" : url.c_str());

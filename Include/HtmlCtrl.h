@@ -54,7 +54,8 @@ public:
     std::string GetLocationName() const;
     std::string GetLocationURL() const;
 
-    // True when the system's browser control is in the window.
+    // True when the system's browser control is in the window (it is made
+    // at the first page shown).
     bool HasBrowser() const { return browser != nullptr; }
     // True while the page is shown as text (the browser has not shown it).
     bool ShowsText() const;
@@ -114,6 +115,7 @@ private:
     IWebBrowser2* browser = nullptr;
     unsigned long cookie = 0;  // event connection
     bool oleStarted = false;
+    bool browserTried = false;  // made (or failed) at the first page
     bool pageComplete = false;  // the browser shows the requested page
     std::string requested;
     HtmlTextView textView;

@@ -165,7 +165,9 @@ TEST_SUITE("help pane") {
         CHtmlCtrl ctrl;
         REQUIRE(ctrl.Create(nullptr, "HtmlView", WS_CHILD, kPaneRect, view.hwnd, 130));
         REQUIRE(GetResourceHandle() == ::GetModuleHandleA(nullptr));
-        CHECK(ctrl.LoadFromResource("ABOUT.HTM") == ctrl.HasBrowser());
+        // The browser control comes with the first page.
+        const bool shown = ctrl.LoadFromResource("ABOUT.HTM");
+        CHECK(shown == ctrl.HasBrowser());
         CHECK(ctrl.RequestedUrl() == "res://" + ProgramPath() + "/ABOUT.HTM");
         ctrl.LoadFromResource(129u);
         CHECK(ctrl.RequestedUrl() == "res://" + ProgramPath() + "/129");
