@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CMainFrame.h"
 #include "CTacmonDoc.h"
@@ -54,6 +55,36 @@ unsigned GdiObjects(const char** method) {
     for (uintptr_t h = 1; h <= 0xFFFF; ++h)
         if (::GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0) ++count;
     return count;
+}
+
+// What the handle table holds, by kind (empty where the table cannot be read).
+std::string GdiKinds() {
+    struct Kind {
+        DWORD type;
+        const char* name;
+        unsigned count;
+    } kinds[] = {{OBJ_BITMAP, "bitmaps", 0}, {OBJ_FONT, "fonts", 0},   {OBJ_BRUSH, "brushes", 0},
+                 {OBJ_REGION, "regions", 0}, {OBJ_PEN, "pens", 0},     {OBJ_DC, "DCs", 0},
+                 {OBJ_MEMDC, "memory DCs", 0}, {OBJ_PAL, "palettes", 0}};
+    unsigned other = 0;
+    for (uintptr_t h = 1; h <= 0xFFFF; ++h) {
+        const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(h));
+        if (type == 0) continue;
+        bool known = false;
+        for (Kind& k : kinds) {
+            if (k.type == type) {
+                ++k.count;
+                known = true;
+            }
+        }
+        if (!known) ++other;
+    }
+    std::string text;
+    for (const Kind& k : kinds) {
+        if (k.count) text += (text.empty() ? "" : ", ") + std::to_string(k.count) + " " + k.name;
+    }
+    if (other) text += (text.empty() ? "" : ", ") + std::to_string(other) + " others";
+    return text;
 }
 
 BOOL CALLBACK CountChild(HWND, LPARAM lp) {
@@ -159,6 +190,7 @@ int main(int argc, char** argv) {
     std::printf("refresh with repaint: %.2f ms each\n",
                 static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart) / 1000.0);
     std::printf("GDI objects (%s): %u after 10 refreshes, %u after 1000\n", gdiMethod, gdi10, gdiEnd);
+    std::printf("GDI objects by kind: %s\n", GdiKinds().c_str());
     std::printf("USER objects (%s): %u after 10 refreshes, %u after 1000\n", userMethod, user10, userEnd);
     frame.Destroy();
     const bool grew = gdiEnd > gdi10 || userEnd > user10;
