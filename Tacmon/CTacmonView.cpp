@@ -77,7 +77,7 @@ void CTacmonView::OnInitialUpdate(const char* commandLine) {
     m_metrics.SetIdentity(m_doc.m_regKey, card, model);
     BuildSkin();
     m_marks.skin = Counter();
-    CreatePanels();
+    // The setting panels are made when first shown.
     m_marks.panels = Counter();
     if (!RefreshAll()) Fatal((kReadError + m_skinDescription.noSensorCause).c_str(), kReadErrorCaption);
     m_marks.refresh = Counter();
@@ -105,8 +105,10 @@ void CTacmonView::BuildSkin() {
     m_doors.Attach(hwnd_, m_skin.LeftDoor(), m_skin.RightDoor(), m_skin.Help().hwnd());
 }
 
-void CTacmonView::CreatePanels() {
-    // Templates come from the language module when one is in use.
+SettingPanel* CTacmonView::PanelFor(UINT templateId) {
+    if (SettingPanel* panel = m_panels.Panel(templateId)) return panel;
+    // Made when first shown. Templates come from the language module when
+    // one is in use.
     HMODULE module = nullptr;
     HINSTANCE templates = ::GetModuleHandleA(nullptr);
     if (!m_doc.UsesOwnResources()) {
@@ -114,19 +116,17 @@ void CTacmonView::CreatePanels() {
         if (module) templates = module;
     }
     PanelContext context{m_doc, *this, *this, hwnd_};
-    m_panels.CreatePanels(context, templates, m_skinDescription.dialogBmp);
+    SettingPanel* panel = m_panels.CreatePanel(context, templates, m_skinDescription.dialogBmp, templateId);
     if (module) ::FreeLibrary(module);
+    if (!panel || !panel->Window()) return panel;
 
     // The panels stand in the door bay left of the help pane, level with it,
     // laid out for that room.
-    for (const SettingPanels::Row& row : SettingPanels::kPanels) {
-        SettingPanel* panel = m_panels.Panel(row.templateId);
-        if (!panel || !panel->Window()) continue;
-        RECT natural;
-        ::GetClientRect(panel->Window(), &natural);
-        panel->Place(PanelLayout::Area(m_skinDescription.leftDoor.hasPos, m_skinDescription.leftDoor.pos.left,
-                                       m_skinDescription.htmlViewPos, SIZE{natural.right, natural.bottom}));
-    }
+    RECT natural;
+    ::GetClientRect(panel->Window(), &natural);
+    panel->Place(PanelLayout::Area(m_skinDescription.leftDoor.hasPos, m_skinDescription.leftDoor.pos.left,
+                                   m_skinDescription.htmlViewPos, SIZE{natural.right, natural.bottom}));
+    return panel;
 }
 
 void CTacmonView::SendClockPacket() {
@@ -338,7 +338,7 @@ void CTacmonView::OnElementCommand(int id) {
     SetDoors(true);
     const SettingPanels::Command* command = SettingPanels::FindCommand(id);
     if (!command) return;
-    if (SettingPanel* panel = m_panels.Panel(command->templateId)) {
+    if (SettingPanel* panel = PanelFor(command->templateId)) {
         panel->Prepare(id);
         ::ShowWindow(panel->Window(), SW_SHOW);
     }

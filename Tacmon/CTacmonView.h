@@ -39,8 +39,9 @@ public:
 
     // Creates the view window as the child of `frame` that fills it.
     bool Create(HWND frame);
-    // Skin, panels, first refresh (the program ends when no voltage or
-    // temperature could be read), beeper and timer.
+    // Skin, first refresh (the program ends when no voltage or
+    // temperature could be read), beeper and timer; the setting panels
+    // are made when first shown.
     void OnInitialUpdate(const char* commandLine);
 
     // The Windows session ends: no more refreshes, the beeper stops.
@@ -105,7 +106,8 @@ private:
     // Ends the process after an error box (no owner window).
     [[noreturn]] void Fatal(const char* text, const char* caption);
     void BuildSkin();
-    void CreatePanels();
+    // The panel of template `templateId`, made the first time it is asked for.
+    SettingPanel* PanelFor(UINT templateId);
     void EvaluateAlarms(std::string& remembered, bool background);
     void SyncMode();
     // Hands the refresh's readings to the metrics publisher and follows its

@@ -62,23 +62,37 @@ const DLGTEMPLATE* LockTemplate(HINSTANCE module, UINT id) {
 
 }  // namespace
 
-int SettingPanels::CreatePanels(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp) {
+bool SettingPanels::Create(int row, PanelContext& context, HINSTANCE templates, const std::string& dialogBmp) {
     // The dialogs belong to the program: the language module only lends its
     // templates and may be freed once the panels exist.
     HINSTANCE program = ::GetModuleHandleA(nullptr);
+    if (!kPanels[row].make || m_panels[row]) return false;
+    const DLGTEMPLATE* tmpl = LockTemplate(templates, kPanels[row].templateId);
+    if (!tmpl && templates != program) tmpl = LockTemplate(program, kPanels[row].templateId);
+    if (!tmpl) return false;
+    std::unique_ptr<SettingPanel> panel(kPanels[row].make(context, kPanels[row].templateId));
+    if (!panel || !panel->Create(context.view, tmpl, program)) return false;
+    panel->SetBackground(dialogBmp);
+    m_panels[row] = std::move(panel);
+    return true;
+}
+
+int SettingPanels::CreatePanels(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp) {
     int created = 0;
     for (int i = 0; i < kPanelCount; ++i) {
-        if (!kPanels[i].make || m_panels[i]) continue;
-        const DLGTEMPLATE* tmpl = LockTemplate(templates, kPanels[i].templateId);
-        if (!tmpl && templates != program) tmpl = LockTemplate(program, kPanels[i].templateId);
-        if (!tmpl) continue;
-        std::unique_ptr<SettingPanel> panel(kPanels[i].make(context, kPanels[i].templateId));
-        if (!panel || !panel->Create(context.view, tmpl, program)) continue;
-        panel->SetBackground(dialogBmp);
-        m_panels[i] = std::move(panel);
-        ++created;
+        if (Create(i, context, templates, dialogBmp)) ++created;
     }
     return created;
+}
+
+SettingPanel* SettingPanels::CreatePanel(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp,
+                                         UINT templateId) {
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (kPanels[i].templateId != templateId) continue;
+        if (!m_panels[i]) Create(i, context, templates, dialogBmp);
+        return m_panels[i].get();
+    }
+    return nullptr;
 }
 
 void SettingPanels::CloseAll() {

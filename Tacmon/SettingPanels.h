@@ -56,12 +56,18 @@ public:
     // program) with `dialogBmp` as background. Returns the number of panels
     // created.
     int CreatePanels(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp);
+    // The same for the one panel of template `templateId` when it does not
+    // exist yet; the panel, or null when it cannot be made.
+    SettingPanel* CreatePanel(PanelContext& context, HINSTANCE templates, const std::string& dialogBmp,
+                              UINT templateId);
     // Ends every panel with result 0 (hides it).
     void CloseAll();
     // The panel made from template `templateId`, or null.
     SettingPanel* Panel(UINT templateId) const;
 
 private:
+    bool Create(int row, PanelContext& context, HINSTANCE templates, const std::string& dialogBmp);
+
     std::unique_ptr<SettingPanel> m_panels[kPanelCount];
 };
 
