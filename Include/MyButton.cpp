@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "win/CommonControls.h"
+
 MyButton::MyButton() : m_style(::GetSysColor(COLOR_BTNTEXT)) {}
 
 MyButton::~MyButton()
@@ -131,8 +133,7 @@ void MyButton::SetTooltipText(const std::string& text)
     info.uId = reinterpret_cast<UINT_PTR>(hwnd_);
     info.lpszText = const_cast<char*>(text.c_str());
     if (!m_tooltip) {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        ::InitCommonControlsEx(&icc);
+        win::InitCommonControls(ICC_WIN95_CLASSES);
         m_tooltip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
                                       0, hwnd_, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         if (!m_tooltip)

@@ -1,6 +1,7 @@
 #include "TriSliderCtrl.h"
 
 #include "win/Handles.h"
+#include "win/CommonControls.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -56,10 +57,7 @@ bool CTriSliderCtrl::Create(DWORD style, const RECT& rect, HWND parent, int id)
 {
     if (hwnd_)
         return false;
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_PROGRESS_CLASS;
-    ::InitCommonControlsEx(&controls);
+    win::InitCommonControls(ICC_PROGRESS_CLASS);
     HWND hwnd = win::CreateChildControl(PROGRESS_CLASSA, "", style, rect, parent, id);
     if (!hwnd)
         return false;

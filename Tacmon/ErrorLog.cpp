@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "Include/FileReplace.h"
 #include "Include/ProgramDirectory.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 const char kLogSection[] = "Log";
@@ -122,7 +123,10 @@ bool ErrorLog::AskCopyPath(HWND owner, std::string& target) {
     ofn.nMaxFile = sizeof(file);
     ofn.lpstrDefExt = "log";
     ofn.Flags = OFN_EXPLORER;
-    if (!::GetSaveFileNameA(&ofn)) return false;
+    // The dialog library is loaded only when the user asks for it.
+    using SaveFn = BOOL(WINAPI*)(OPENFILENAMEA*);
+    SaveFn save = win::SystemFunction<SaveFn>("comdlg32.dll", "GetSaveFileNameA");
+    if (!save || !save(&ofn)) return false;
     target = file;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "PanelHost.h"
 #include "PanelLayout.h"
+#include "win/CommonControls.h"
 #include "win/Resources.h"
 #include "resource_panels.h"
 
@@ -41,19 +42,13 @@ PanelDialog::~PanelDialog() {}
 
 bool PanelDialog::CreatePanel(HWND parent)
 {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_BAR_CLASSES | ICC_PROGRESS_CLASS;
-    ::InitCommonControlsEx(&controls);
+    win::InitCommonControls(ICC_BAR_CLASSES | ICC_PROGRESS_CLASS);
     return Create(parent);
 }
 
 bool PanelDialog::CreatePanelFrom(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE module)
 {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_BAR_CLASSES | ICC_PROGRESS_CLASS;
-    ::InitCommonControlsEx(&controls);
+    win::InitCommonControls(ICC_BAR_CLASSES | ICC_PROGRESS_CLASS);
     return CreateIndirect(tmpl, parent, module);
 }
 

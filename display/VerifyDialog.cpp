@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "win/CommonControls.h"
+
 namespace {
 
 const char kTitle[] = "Verify Dialog";
@@ -82,10 +84,7 @@ std::vector<WORD> VerifyDialog::BuildTemplate() {
 }
 
 INT_PTR VerifyDialog::Run(HWND parent) {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_PROGRESS_CLASS;
-    ::InitCommonControlsEx(&controls);
+    win::InitCommonControls(ICC_PROGRESS_CLASS);
 
     ticks = 0;
     result = timeoutAnswer;
