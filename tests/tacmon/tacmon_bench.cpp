@@ -2,7 +2,9 @@
 // readouts, private memory after 100 refreshes, and GDI and USER object
 // counts after 10 and after 1,000 refreshes. Runs from a copy of the program
 // folder on the frozen virtual board; every refresh changes two readings so
-// the readouts repaint. Exit code 1 when the object counts grew.
+// the readouts repaint; then the time to shape a readout by a checkerboard
+// mask of its own size and by a huge one. Exit code 1 when the object counts
+// grew.
 //
 //   tacmon_bench.exe startup   only the start-up, as one line of phases: the
 //                              time from process start to the end of each
@@ -20,6 +22,8 @@
 #include "CMainFrame.h"
 #include "CTacmonDoc.h"
 #include "CTacmonView.h"
+#include "SkinImage.h"
+#include "win/Handles.h"
 
 namespace {
 
@@ -111,6 +115,37 @@ unsigned UserObjects(const char** method) {
     return count;
 }
 
+// A checkerboard mask of `size` x `size` pixels (black and white).
+HBITMAP Checkerboard(int size) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    DWORD* p = static_cast<DWORD*>(bits);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) p[y * size + x] = (x + y) % 2 ? 0 : 0xFFFFFF;
+    return bitmap;
+}
+
+double Ms(LONGLONG from, LONGLONG to);
+LONGLONG Counter();
+
+// Time to shape a readout-sized window (58 x 70) by `mask`.
+double ShapeMs(HWND parent, HBITMAP mask) {
+    HWND w = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 58, 70, parent, nullptr, nullptr, nullptr);
+    const LONGLONG t0 = Counter();
+    SkinImage::ShapeWindow(w, mask, SkinImage::kCopy);
+    const double ms = Ms(t0, Counter());
+    ::DestroyWindow(w);
+    return ms;
+}
+
 double Ms(LONGLONG from, LONGLONG to) {
     LARGE_INTEGER f;
     ::QueryPerformanceFrequency(&f);
@@ -192,6 +227,12 @@ int main(int argc, char** argv) {
     std::printf("GDI objects (%s): %u after 10 refreshes, %u after 1000\n", gdiMethod, gdi10, gdiEnd);
     std::printf("GDI objects by kind: %s\n", GdiKinds().c_str());
     std::printf("USER objects (%s): %u after 10 refreshes, %u after 1000\n", userMethod, user10, userEnd);
+    {
+        win::AutoBitmap small(Checkerboard(58));
+        win::AutoBitmap huge(Checkerboard(2200));
+        std::printf("shaping a 58 x 70 readout: %.2f ms with a 58 x 58 checkerboard mask, %.2f ms with a 2200 x 2200 one\n",
+                    ShapeMs(view.hwnd(), small), ShapeMs(view.hwnd(), huge));
+    }
     frame.Destroy();
     const bool grew = gdiEnd > gdi10 || userEnd > user10;
     if (grew) std::printf("FAIL: object counts grew\n");
