@@ -210,18 +210,20 @@ bool VMItem::ParseWhole(const char* text, int& value) {
 }
 
 int VMItem::CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const {
-    const int fallback = ReadInt(m_defaults, m_section.c_str(), key, def);
-    if (m_sectionMissing) return fallback;
-    if (!HasKey(path, key)) {
-        Replaced(path, key, "");
-        return fallback;
-    }
+    // The default is read only when it is used: one read of the file per
+    // key that is in order.
+    auto fallback = [&] { return ReadInt(m_defaults, m_section.c_str(), key, def); };
+    if (m_sectionMissing) return fallback();
     char text[64];
-    GetPrivateProfileStringA(m_section.c_str(), key, "", text, sizeof(text), path.c_str());
+    const DWORD n = GetPrivateProfileStringA(m_section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
+    if (n == 1 && text[0] == '\x01') {
+        Replaced(path, key, "");
+        return fallback();
+    }
     int value = 0;
     if (!ParseWhole(text, value) || value < lo || value > hi) {
         Replaced(path, key, text);
-        return fallback;
+        return fallback();
     }
     return value;
 }
