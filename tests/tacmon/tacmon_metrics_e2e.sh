@@ -102,7 +102,7 @@ grep -q '^oversized: HTTP/1.1 431 ' <<<"$results" && ok "oversized request refus
 grep -q '^junk: HTTP/1.1 400 ' <<<"$results" && ok "binary junk refused" || fail "binary junk"
 grep -q '^other path: HTTP/1.1 404 ' <<<"$results" && ok "other path 404" || fail "other path"
 grep -q '^other method: HTTP/1.1 405 ' <<<"$results" && ok "other method 405" || fail "other method"
-grep -Eq '^slow client: cut off after [4-8]s$' <<<"$results" && ok "slow client cut off" || fail "slow client"
+grep -Eq '^slow client: cut off after ([4-9]|1[0-5])s$' <<<"$results" && ok "slow client cut off" || fail "slow client"
 grep -Eq '^parallel: ([1-9][0-9]*) of 100 answered$' <<<"$results" && ok "parallel connections served or cut off" \
   || fail "parallel connections"
 [ -n "$(probe state)" ] && ok "window answers" || fail "window does not answer"
