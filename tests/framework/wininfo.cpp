@@ -9,10 +9,12 @@
 //   wininfo hold NAME SEC   holds mutex NAME and a window that never answers
 //                           messages, for SEC seconds
 //   wininfo mutex NAME      exit 0 when a mutex NAME exists, else 1
-//   wininfo box SEC         waits up to SEC seconds for a message box, prints
-//                           its title and text; exit 1 if none
-//   wininfo answer ID       presses button ID (IDOK 1, IDCANCEL 2, IDRETRY 4
-//                           ...) of the message box shown; exit 1 if none
+//   wininfo box SEC [TITLE] waits up to SEC seconds for a message box (whose
+//                           title starts with TITLE), prints its title and
+//                           text; exit 1 if none
+//   wininfo answer ID [TITLE]
+//                           presses button ID (IDOK 1, IDCANCEL 2, IDRETRY 4
+//                           ...) of that message box; exit 1 if none
 //   wininfo run PROGRAM [ARG...]
 //                           runs PROGRAM, waits for it and prints its whole
 //                           exit code (Wine passes on only the low byte)
@@ -124,25 +126,32 @@ bool HasAnswer(HWND dialog) {
     return false;
 }
 
+struct BoxSearch {
+    const char* title;
+    HWND found;
+};
+
 BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
-    char cls[16] = "";
+    auto* search = reinterpret_cast<BoxSearch*>(lp);
+    char cls[16] = "", title[256] = "";
     ::GetClassNameA(hwnd, cls, sizeof(cls));
+    ::GetWindowTextA(hwnd, title, sizeof(title));
     if (std::strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, 0xFFFF) ||
-        !HasAnswer(hwnd))
+        !HasAnswer(hwnd) || std::strncmp(title, search->title, std::strlen(search->title)) != 0)
         return TRUE;
-    *reinterpret_cast<HWND*>(lp) = hwnd;
+    search->found = hwnd;
     return FALSE;
 }
 
-HWND MessageBoxShown() {
-    HWND box = nullptr;
-    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&box));
-    return box;
+HWND MessageBoxShown(const char* title) {
+    BoxSearch search{title, nullptr};
+    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
-int Box(int seconds) {
+int Box(int seconds, const char* title) {
     for (int i = 0; i <= seconds * 10; ++i) {
-        if (HWND box = MessageBoxShown()) {
+        if (HWND box = MessageBoxShown(title)) {
             char title[256] = "", text[1024] = "";
             ::GetWindowTextA(box, title, sizeof(title));
             ::GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
@@ -154,8 +163,8 @@ int Box(int seconds) {
     return 1;
 }
 
-int Answer(int id) {
-    HWND box = MessageBoxShown();
+int Answer(int id, const char* title) {
+    HWND box = MessageBoxShown(title);
     if (!box || !::GetDlgItem(box, id)) return 1;
     ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
     for (int i = 0; i < 100; ++i) {
@@ -195,9 +204,11 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return Close(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "mutex") == 0) return MutexExists(argv[2]) ? 0 : 1;
-    if (argc == 3 && std::strcmp(argv[1], "box") == 0) return Box(std::atoi(argv[2]));
-    if (argc == 3 && std::strcmp(argv[1], "answer") == 0) return Answer(std::atoi(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "box") == 0)
+        return Box(std::atoi(argv[2]), argc == 4 ? argv[3] : "");
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "answer") == 0)
+        return Answer(std::atoi(argv[2]), argc == 4 ? argv[3] : "");
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return Run(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS | answer ID | run PROGRAM [ARG...]\n");
+    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS [TITLE] | answer ID [TITLE] | run PROGRAM [ARG...]\n");
     return 2;
 }

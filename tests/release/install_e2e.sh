@@ -3,7 +3,8 @@
 #   release of a used program folder -> the shipped settings are packaged;
 #   install 1.0 -> the user changes settings -> upgrade to a newer build ->
 #   the settings stay, the shipped descriptions are replaced;
-#   a running program of the suite -> install and removal refused (exit 3);
+#   a running program of the suite -> install and removal refused (exit 3),
+#   interactively Retry asks again while it runs and Cancel refuses;
 #   no administrator rights (NT) -> install and removal refused before
 #   anything else (exit 740, or the reason in a message), nothing installed;
 #   the display driver present -> the virtual board is not chosen and an
@@ -147,6 +148,19 @@ check_refused() {
     [ "$rc" = 740 ] || fail "removal without administrator rights: exit code [$rc], not 740"
     [ -f "$dest/Tacmon.exe" ] || fail "removal without administrator rights removed files"
     regdump "$uninstkey" | grep -q DisplayName || fail "removal without administrator rights removed the Add/Remove entry"
+    # Interactively: Retry while the copy still runs asks again; Cancel ends
+    # with the same exit code and changes nothing.
+    exitcode "$(winpath "$work/setup-1.0.exe")" >"$work/rc" &
+    local answer box
+    for answer in 4 2; do
+      box=$(run "$TESTBIN/wininfo.exe" box 90 "VGA Clokra" 2>/dev/null | tr -d '\r')
+      echo "$box" | grep -qx 'text=VGA Clokra is running. Please close it, then choose Retry.' ||
+        fail "no Retry/Cancel message about the running copy (before answer $answer): [$box]"
+      run "$TESTBIN/wininfo.exe" answer $answer "VGA Clokra" >/dev/null 2>&1 || fail "the message took no answer $answer"
+    done
+    wait
+    [ "$(cat "$work/rc")" = 3 ] || fail "Cancel with a running $what: exit code [$(cat "$work/rc")], not 3"
+    cmp -s "$dest/config/0002/def.ini" "$work/def-before" || fail "Cancel with a running $what changed files"
   fi
   "$WINERUN" --prefix "$PREFIX" --kill
 }
