@@ -15,10 +15,17 @@
 //   wininfo answer ID [TITLE]
 //                           presses button ID (IDOK 1, IDCANCEL 2, IDRETRY 4
 //                           ...) of that message box; exit 1 if none
+//   wininfo click TITLE ID  waits up to 60 s for a window whose title starts
+//                           with TITLE and
+//                           presses its button ID (a wizard's Next is 1)
+//   wininfo tick TITLE N    waits up to 60 s for a tree of check boxes in that
+//                           window and clicks the check box of its root item N
+//                           (from 0)
 //   wininfo run PROGRAM [ARG...]
 //                           runs PROGRAM, waits for it and prints its whole
 //                           exit code (Wine passes on only the low byte)
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -174,6 +181,67 @@ int Answer(int id, const char* title) {
     return 2;
 }
 
+BOOL CALLBACK FindTitleStart(HWND hwnd, LPARAM lp) {
+    auto* search = reinterpret_cast<BoxSearch*>(lp);
+    char title[256] = "";
+    ::GetWindowTextA(hwnd, title, sizeof(title));
+    if (!::IsWindowVisible(hwnd) || std::strncmp(title, search->title, std::strlen(search->title)) != 0) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// A wizard adds its page's name to the title ("... Setup: Installation Options").
+HWND WaitForWindow(const char* title) {
+    for (int i = 0; i < 600; ++i) {
+        BoxSearch search{title, nullptr};
+        ::EnumWindows(&FindTitleStart, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        ::Sleep(100);
+    }
+    return nullptr;
+}
+
+int Click(const char* title, int id) {
+    HWND window = WaitForWindow(title);
+    if (!window) return 1;
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));
+    return 0;
+}
+
+BOOL CALLBACK FindTree(HWND hwnd, LPARAM lp) {
+    char cls[64] = "";
+    ::GetClassNameA(hwnd, cls, sizeof(cls));
+    // The class name may carry a version prefix ("6.0...!SysTreeView32").
+    if (!std::strstr(cls, WC_TREEVIEWA) || !::IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+}
+
+int Tick(const char* title, int index) {
+    HWND window = WaitForWindow(title);
+    if (!window) return 1;
+    for (int i = 0; i < 600; ++i) {
+        HWND tree = nullptr;
+        ::EnumChildWindows(window, &FindTree, reinterpret_cast<LPARAM>(&tree));
+        if (tree) {
+            // Item handles, not pointers, cross the process boundary.
+            LRESULT item = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+            for (int n = 0; n < index && item; ++n) item = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, item);
+            if (!item) return 2;
+            ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, item);
+            // A click on the item's check box (the state picture at the row's
+            // left end), as the mouse gives it.
+            const int height = static_cast<int>(::SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0));
+            const LPARAM at = MAKELPARAM(8, index * height + height / 2);
+            ::PostMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            ::PostMessageA(tree, WM_LBUTTONUP, 0, at);
+            return 0;
+        }
+        ::Sleep(100);
+    }
+    return 1;
+}
+
 int Run(int argc, char** argv) {
     std::string line;
     for (int i = 0; i < argc; ++i) {
@@ -208,7 +276,9 @@ int main(int argc, char** argv) {
         return Box(std::atoi(argv[2]), argc == 4 ? argv[3] : "");
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "answer") == 0)
         return Answer(std::atoi(argv[2]), argc == 4 ? argv[3] : "");
+    if (argc == 4 && std::strcmp(argv[1], "click") == 0) return Click(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "tick") == 0) return Tick(argv[2], std::atoi(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return Run(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS [TITLE] | answer ID [TITLE] | run PROGRAM [ARG...]\n");
+    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS [TITLE] | answer ID [TITLE] | click TITLE ID | tick TITLE N | run PROGRAM [ARG...]\n");
     return 2;
 }

@@ -8,7 +8,7 @@
 #   no administrator rights (NT) -> install and removal refused before
 #   anything else (exit 740, or the reason in a message), nothing installed;
 #   the display driver present -> the virtual board is not chosen and an
-#   earlier installation's board files go;
+#   earlier installation's board files go; ticked anyway -> a warning;
 #   removal keeping the settings -> every settings file and key stays;
 #   removal with /REMOVESETTINGS -> nothing of the suite is left.
 set -u
@@ -172,6 +172,22 @@ check_refused ModeSense "Orvo ModeSense" "$TESTBIN/wininfo.exe" hold "Orvo ModeS
 # the files an earlier installation put beside the programs go.
 cp "$OUT/atipdlxx.dll" "$sys32/atipdlxx.dll"
 install "$work/setup-1.0.1.exe" || fail "install with the driver present: exit code $?"
+# Ticked anyway on the components page: a warning, and Cancel keeps the page.
+exitcode "$(winpath "$work/setup-1.0.1.exe")" '/D=C:\Clokra' >"$work/rc" &
+wizard="VGA Clokra 1.0.1 Setup"
+run "$TESTBIN/wininfo.exe" click "$wizard" 1 >/dev/null 2>&1 || fail "no installer window"
+run "$TESTBIN/wininfo.exe" tick "$wizard" 1 >/dev/null 2>&1 || fail "no components page"
+run "$TESTBIN/wininfo.exe" click "$wizard" 1 >/dev/null 2>&1
+box=$(run "$TESTBIN/wininfo.exe" box 90 "$wizard" 2>/dev/null | tr -d '\r')
+echo "$box" | grep -q "^text=The board's display driver is installed. With the virtual board, VGA Clokra shows simulated readings" ||
+  fail "no warning when the virtual board is ticked with the driver present: [$box]"
+run "$TESTBIN/wininfo.exe" answer 2 "$wizard" >/dev/null 2>&1 || fail "the warning took no Cancel"
+run "$TESTBIN/wininfo.exe" click "$wizard" 2 >/dev/null 2>&1
+run "$TESTBIN/wininfo.exe" box 30 "$wizard" >/dev/null 2>&1 && run "$TESTBIN/wininfo.exe" answer 6 "$wizard" >/dev/null 2>&1
+wait
+for f in atipdlxx.dll ATISTCLK.DLL vboardctl.exe vboard.ini; do
+  [ -e "$dest/$f" ] && fail "the installer left on Cancel, but $f was installed"
+done
 rm -f "$sys32/atipdlxx.dll"
 for f in atipdlxx.dll ATISTCLK.DLL vboardctl.exe vboard.ini; do
   [ -e "$dest/$f" ] && fail "the virtual board is not chosen, but $f stayed"
