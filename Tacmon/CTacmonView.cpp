@@ -126,6 +126,9 @@ SettingPanel* CTacmonView::PanelFor(UINT templateId) {
     ::GetClientRect(panel->Window(), &natural);
     panel->Place(PanelLayout::Area(m_skinDescription.leftDoor.hasPos, m_skinDescription.leftDoor.pos.left,
                                    m_skinDescription.htmlViewPos, SIZE{natural.right, natural.bottom}));
+    // The Bus Voltage panel (template 143) has no element of its own: it is
+    // made with its sibling voltage panels, Core (137) and Memory (144).
+    if (templateId == 137 || templateId == 144) PanelFor(143);
     return panel;
 }
 
