@@ -247,7 +247,12 @@ int Box(int seconds) {
         if (lstrcmpiA(ClassOf(c).c_str(), "Static") == 0 && (::GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
             iconCtl = c;
     }
-    if (iconCtl) icon = IdentifyIcon(iconCtl);
+    // A loaded machine may paint the box late: read its icon again a while.
+    for (int i = 0; iconCtl && i < 25; ++i) {
+        icon = IdentifyIcon(iconCtl);
+        if (std::strcmp(icon, "other") != 0) break;
+        ::Sleep(200);
+    }
     std::printf("box caption=%s|%s|%s\n", Text(box).c_str(), icon, text.c_str());
     std::fflush(stdout);
     ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
