@@ -28,6 +28,14 @@ std::string LoadResString(UINT id)
     return LoadResString(GetResourceHandle(), id);
 }
 
+std::string LoadResStringOrOwn(UINT id)
+{
+    std::string text = LoadResString(id);
+    if (text.empty())
+        text = LoadResString(nullptr, id);
+    return text;
+}
+
 std::string LoadResString(HINSTANCE module, UINT id)
 {
     module = Resolve(module);

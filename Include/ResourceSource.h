@@ -15,3 +15,6 @@ void SetResourceHandle(HINSTANCE module);
 std::string LoadResString(UINT id);
 // The same from a given module (null: the program's own module).
 std::string LoadResString(HINSTANCE module, UINT id);
+// String `id` of the current resource source, else of the program itself
+// (a language module that lacks a newer string).
+std::string LoadResStringOrOwn(UINT id);

@@ -4,18 +4,6 @@
 
 #include <windowsx.h>
 
-namespace {
-
-win::SharedBitmap FromResource(UINT id)
-{
-    if (id == 0)
-        return win::SharedBitmap();
-    return win::SharedBitmap::Adopt(static_cast<HBITMAP>(::LoadImageA(
-        ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
-}
-
-}  // namespace
-
 SkinButton::SkinButton() {}
 
 SkinButton::~SkinButton() {}
@@ -62,10 +50,10 @@ void SkinButton::SetImages(const char* normal, const char* down, const char* ove
 void SkinButton::SetImages(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
                            int drawMode, bool border, int focusMargin)
 {
-    const win::SharedBitmap normalImage = FromResource(normal);
-    TakeImages(normalImage, FromResource(down), FromResource(over),
-               disabled ? FromResource(disabled) : normalImage, FromResource(focus),
-               FromResource(mask), drawMode, border, focusMargin);
+    const win::SharedBitmap normalImage = SkinImage::ShareResource(normal);
+    TakeImages(normalImage, SkinImage::ShareResource(down), SkinImage::ShareResource(over),
+               disabled ? SkinImage::ShareResource(disabled) : normalImage, SkinImage::ShareResource(focus),
+               SkinImage::ShareResource(mask), drawMode, border, focusMargin);
 }
 
 void SkinButton::TakeImages(const win::SharedBitmap& normal, const win::SharedBitmap& down,

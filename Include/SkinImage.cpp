@@ -42,14 +42,21 @@ win::SharedBitmap ShareFile(const std::string& path)
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return win::SharedBitmap();
     std::string key = path;
-    if (!key.empty())
-        ::CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
+    ::CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "|%lu|%lu|%lu", static_cast<unsigned long>(data.nFileSizeLow),
                   static_cast<unsigned long>(data.ftLastWriteTime.dwHighDateTime),
                   static_cast<unsigned long>(data.ftLastWriteTime.dwLowDateTime));
     key = "file:" + key + stamp;
     return win::SharedBitmap(win::SharedGdiRef::Acquire(key, &LoadFileObject, &path));
+}
+
+win::SharedBitmap ShareResource(UINT id)
+{
+    if (id == 0)
+        return win::SharedBitmap();
+    return win::SharedBitmap::Adopt(static_cast<HBITMAP>(
+        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
 }
 
 SIZE Size(HBITMAP bitmap)

@@ -28,6 +28,9 @@ HBITMAP LoadFile(const std::string& path);
 // several controls show is read and held once. Empty as LoadFile's null.
 win::SharedBitmap ShareFile(const std::string& path);
 
+// Bitmap resource `id` of the program (0 or missing: empty), held alone.
+win::SharedBitmap ShareResource(UINT id);
+
 // Width and height of a bitmap ((0,0) for none).
 SIZE Size(HBITMAP bitmap);
 

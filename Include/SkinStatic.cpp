@@ -34,12 +34,7 @@ void SkinStatic::SetImages(const char* image0, const char* image1, const char* i
 void SkinStatic::SetImages(UINT image0, UINT image1, UINT image2, UINT image3, UINT image4, UINT mask,
                            int drawMode)
 {
-    auto load = [](UINT id) {
-        return win::SharedBitmap::Adopt(
-            id ? static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
-                                                   IMAGE_BITMAP, 0, 0, 0))
-               : nullptr);
-    };
+    auto load = &SkinImage::ShareResource;
     win::SharedBitmap images[kStates] = {load(image0), load(image1), load(image2), load(image3),
                                          load(image4)};
     TakeImages(images, load(mask), drawMode);

@@ -25,17 +25,10 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// String `id` of the current resource source, else of the program itself.
-std::string ResString(UINT id) {
-    std::string text = LoadResString(id);
-    if (text.empty()) text = LoadResString(nullptr, id);
-    return text;
-}
-
 // One line per replaced value: file, [section], key and the text found.
 std::string ReplacedList(const std::vector<ReplacedValue>& replaced) {
-    std::string text = ResString(IDS_SETTINGS_REPLACED);
-    const std::string missing = ResString(IDS_VALUE_MISSING);
+    std::string text = LoadResStringOrOwn(IDS_SETTINGS_REPLACED);
+    const std::string missing = LoadResStringOrOwn(IDS_VALUE_MISSING);
     for (const ReplacedValue& r : replaced) {
         text += "\n" + r.file + " [" + r.section + "]";
         if (!r.key.empty()) text += " " + r.key;
@@ -123,14 +116,14 @@ bool CTacmonDoc::Start(Failure& failure) {
 }
 
 std::string CTacmonDoc::LogFailureText(const std::string& path, unsigned long error) const {
-    return MsgHandle::UnwrittenFile(ResString(IDS_LOG_NOT_WRITTEN), path, error);
+    return MsgHandle::UnwrittenFile(LoadResStringOrOwn(IDS_LOG_NOT_WRITTEN), path, error);
 }
 
 bool CTacmonDoc::SaveBeforeClose(HWND owner) {
     if (!m_monitor.IsLoaded()) return true;
     while (!m_monitor.SaveUserSettings()) {
         const std::string text =
-            MsgHandle::UnwrittenFile(ResString(IDS_SAVE_FAILED), m_monitor.GetSaveIni(), m_monitor.GetSaveError());
+            MsgHandle::UnwrittenFile(LoadResStringOrOwn(IDS_SAVE_FAILED), m_monitor.GetSaveIni(), m_monitor.GetSaveError());
         // Cancel keeps the program and its settings: closing again retries.
         if (::MessageBoxA(owner, text.c_str(), CTacmonApp::kAppTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return false;
@@ -149,7 +142,7 @@ void CTacmonDoc::LoadMailSettings() {
         const int result = m_mailer->Logon();
         if (result == MailMan::kNoLibrary || result == MailMan::kLogonFailed) {
             const UINT text = result == MailMan::kNoLibrary ? IDS_NO_MAPI : IDS_MAIL_INIT_FAIL;
-            ::MessageBoxA(nullptr, ResString(text).c_str(), CTacmonApp::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBoxA(nullptr, LoadResStringOrOwn(text).c_str(), CTacmonApp::kAppTitle, MB_OK | MB_ICONEXCLAMATION);
             m_mailEnabled = 0;
             m_mailer->Logoff();
             m_mailer.reset();
@@ -166,12 +159,12 @@ void CTacmonDoc::StartOrExit() {
     ResourceManager resources;
     if (!UsesOwnResources() && resources.Load(m_resourcePath)) resources.Select(1);
     MsgHandle box;
-    std::string text = ResString(failure.text);
+    std::string text = LoadResStringOrOwn(failure.text);
     if (!failure.cause.empty()) text += "\n" + failure.cause;
     if (failure.icon == MB_ICONSTOP)
-        box.Error(text.c_str(), ResString(failure.caption).c_str());
+        box.Error(text.c_str(), LoadResStringOrOwn(failure.caption).c_str());
     else
-        box.Warning(text.c_str(), ResString(failure.caption).c_str());
+        box.Warning(text.c_str(), LoadResStringOrOwn(failure.caption).c_str());
     win::App::EndProcess(0);
 }
 

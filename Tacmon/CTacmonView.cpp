@@ -30,6 +30,8 @@ const std::string kReadError = "Read I2C Error!\n";
 const char kReadErrorCaption[] = "Clokra";
 // Posted to the view when publishing the readings failed.
 const UINT kMetricsProblemMessage = WM_APP + 19;
+// Shows the error log's failure once the refresh is over.
+const UINT kLogFailureMessage = WM_APP + 1;
 
 }  // namespace
 
@@ -80,6 +82,7 @@ void CTacmonView::OnInitialUpdate(const char* commandLine) {
     // The setting panels are made when first shown.
     m_marks.panels = Counter();
     if (!RefreshAll()) Fatal((kReadError + m_skinDescription.noSensorCause).c_str(), kReadErrorCaption);
+    if (m_metrics.FollowSettings(m_metricsProblem)) ::PostMessageA(hwnd_, kMetricsProblemMessage, 0, 0);
     m_marks.refresh = Counter();
     m_inBackground = RefreshTicker::IsBackgroundArgument(commandLine);
     CTacmonDoc* doc = &m_doc;
@@ -208,8 +211,7 @@ void CTacmonView::PublishReadings(const std::string& status) {
 void CTacmonView::ShowMetricsProblem() {
     const bool inUse = m_metricsProblem.result == MetricsServer::kPortInUse;
     const UINT id = inUse ? IDS_METRICS_PORT_IN_USE : IDS_METRICS_FAILED;
-    std::string format = LoadResString(id);
-    if (format.empty()) format = LoadResString(nullptr, id);
+    const std::string format = LoadResStringOrOwn(id);
     char text[512];
     std::snprintf(text, sizeof(text), format.c_str(),
                   inUse ? m_metricsProblem.port : static_cast<unsigned>(m_metricsProblem.error));
@@ -253,11 +255,6 @@ void CTacmonView::SetStatusLine(int mode, const std::string& text) {
     status.SetMode(mode);
     status.SetText(text);
 }
-
-namespace {
-// Shows the error log's failure once the refresh is over.
-const UINT kLogFailureMessage = WM_APP + 1;
-}  // namespace
 
 void CTacmonView::ReportLogFailure(const std::string& path, unsigned long error) {
     // Not inside the refresh: the box's message loop would run further ones.

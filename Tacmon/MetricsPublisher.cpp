@@ -57,7 +57,8 @@ MetricsSnapshot MetricsPublisher::Snapshot(VgaMonitor& monitor, const std::strin
 bool MetricsPublisher::AfterRefresh(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core,
                                     unsigned memory, Problem& problem) {
     m_store.Publish(Snapshot(monitor, status, hasClocks, core, memory));
-    return Apply(MetricsSettings::Read(Registry(HKEY_LOCAL_MACHINE), m_key), problem);
+    // The settings were read at this tick already (FollowSettings).
+    return Apply(m_applied, problem);
 }
 
 bool MetricsPublisher::FollowSettings(Problem& problem) {

@@ -27,13 +27,14 @@ public:
     // The card's registry key and the labels every sample carries.
     void SetIdentity(const std::string& registryKey, const std::string& card, const std::string& model);
 
-    // Called on the window thread after each refresh. Returns true with
-    // `problem` filled when the server could not start with settings that
-    // have not been reported yet (each failing setting is reported once;
-    // the start is tried again at later refreshes).
+    // Called on the window thread after each refresh: publishes the readings
+    // and starts a server that failed to start again, with the settings last
+    // followed. Returns true with `problem` filled when the server could not
+    // start with settings that have not been reported yet (each failing
+    // setting is reported once).
     bool AfterRefresh(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core,
                       unsigned memory, Problem& problem);
-    // Between refreshes (every timer tick): follows a change of the settings
+    // At start and every timer tick: follows a change of the settings
     // at once, so that switching off closes the port within a second even
     // in the tray; a start that failed is retried only at refreshes.
     bool FollowSettings(Problem& problem);
