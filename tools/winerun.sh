@@ -172,9 +172,23 @@ prepare_prefix() {
   if [ "$(cat "$prefix/.winerun-config" 2>/dev/null)" != "$arch $want" ]; then
     local reg="$TMPDIR/winerun-$$.reg"
     printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine]\r\n"Version"="%s"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="Y"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n' "$want" > "$reg"
-    $loader regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1
+    # The version is read back: on a loaded machine the import has been seen
+    # to leave the previous version in place, and every program would then
+    # run under the wrong one.
+    local try got=""
+    for try in 1 2 3; do
+      $loader regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1 </dev/null
+      got=$($loader reg query 'HKCU\Software\Wine' /v Version 2>/dev/null </dev/null | tr -d '\r' |
+            awk '$1 == "Version" {print $3}')
+      [ "$got" = "$want" ] && break
+    done
     rm -f "$reg"
-    echo "$arch $want" > "$prefix/.winerun-config"
+    if [ "$got" = "$want" ]; then
+      echo "$arch $want" > "$prefix/.winerun-config"
+    else
+      echo "winerun: could not set the Windows version $want (the prefix reports '$got')" >&2
+      exit 2
+    fi
   fi
 }
 

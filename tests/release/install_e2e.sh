@@ -36,6 +36,11 @@ settingkeys=('HKLM\Software\Orvo\VgaMonitor' 'HKLM\Software\Orvo\VGAPACE' 'HKCU\
 # A fresh prefix: nothing an earlier run left in the registry takes part.
 "$WINERUN" --prefix "$PREFIX" --kill >/dev/null 2>&1
 rm -rf "$PREFIX"
+# The prefix is made from the unit tests' one, whose tests write their own keys
+# under the suite's: none of them may pass for a key the suite left.
+for k in 'HKLM\Software\Orvo' 'HKCU\Software\Orvo'; do
+  run "$sys32/reg.exe" delete "$k" /f >/dev/null 2>&1
+done
 
 # --- Release of a program folder the programs have used
 used="$work/used"

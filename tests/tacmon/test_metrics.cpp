@@ -171,7 +171,7 @@ TEST_CASE("allow list: malformed entries are named and left out") {
 }
 
 TEST_CASE("metrics settings: registry values, defaults, wrong types absent") {
-    const std::string key = "Software\\Orvo\\VgaMonitor\\MetricsTest\\";
+    const std::string key = "Software\\OrvoTest\\Metrics\\";
     Registry reg(HKEY_CURRENT_USER);
     ::RegDeleteKeyA(HKEY_CURRENT_USER, key.substr(0, key.size() - 1).c_str());
     MetricsSettings s = MetricsSettings::Read(reg, key);
