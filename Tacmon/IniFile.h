@@ -1,8 +1,12 @@
-// One INI file bound by path, read and written key by key through the
-// profile functions.
+// One INI file bound by path. Reads come from the file read once into memory
+// (at the first read, and again after a write); writes go key by key through
+// the profile functions.
 #pragma once
 
+#include <memory>
 #include <string>
+
+class IniDocument;
 
 class IniFile {
 public:
@@ -18,7 +22,10 @@ public:
     bool WriteString(const char* section, const char* key, const char* value);
 
     const std::string& Path() const { return m_path; }
+    // The file as read (read now when it was not yet).
+    const IniDocument& Document() const;
 
 private:
     std::string m_path;
+    mutable std::shared_ptr<const IniDocument> m_document;
 };

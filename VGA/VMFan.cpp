@@ -78,40 +78,40 @@ void VMFan::WriteLimits() {
 
 bool VMFan::LimitFits(double limit) const { return limit >= 0.0 && limit < 256.0; }
 
-bool VMFan::ReadFanChip(const std::string& path) {
-    ReadChipIni(path);
-    m_divisorAddr = ReadItemByte(path, "DivisorAddr", 0);
-    m_divisorMask = ReadItemByte(path, "DivisorMask", 0);
-    m_divisorShift = ReadItemByte(path, "DivisorShift", 0);
-    m_initAddr = ReadItemByte(path, "InitAddr", 0);
-    m_initMask = ReadItemByte(path, "InitMask", 0);
-    m_initData = ReadItemByte(path, "InitData", 0);
+bool VMFan::ReadFanChip(const IniDocument& ini) {
+    ReadChipIni(ini);
+    m_divisorAddr = ReadItemByte(ini, "DivisorAddr", 0);
+    m_divisorMask = ReadItemByte(ini, "DivisorMask", 0);
+    m_divisorShift = ReadItemByte(ini, "DivisorShift", 0);
+    m_initAddr = ReadItemByte(ini, "InitAddr", 0);
+    m_initMask = ReadItemByte(ini, "InitMask", 0);
+    m_initData = ReadItemByte(ini, "InitData", 0);
     return true;
 }
 
-bool VMFan::ReadChipInfo(const std::string& path) {
-    if (!FileExists(path)) return false;
-    return ReadFanChip(path);
+bool VMFan::ReadChipInfo(const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    return ReadFanChip(ini);
 }
 
-bool VMFan::ReadFanSettings(const std::string& path) {
-    ReadSettingsIni(path);
+bool VMFan::ReadFanSettings(const IniDocument& ini) {
+    ReadSettingsIni(ini);
     // A divisor of 0 or an RPM factor of 0 or below gives readings that
     // mean nothing: the checked read takes the defaults instead.
     const bool check = IsChecking();
-    SetDivisor(static_cast<uint8_t>(check ? CheckedInt(path, "Divisor", 2, 1, 128) : ReadItemByte(path, "Divisor", 2)));
-    m_useRpm = ReadItemFlag(path, "UseRPM");
-    const int factor = check ? CheckedInt(path, "RPMFactor", 100, 1, INT_MAX) : ReadItemInt(path, "RPMFactor", 100);
+    SetDivisor(static_cast<uint8_t>(check ? CheckedInt(ini, "Divisor", 2, 1, 128) : ReadItemByte(ini, "Divisor", 2)));
+    m_useRpm = ReadItemFlag(ini, "UseRPM");
+    const int factor = check ? CheckedInt(ini, "RPMFactor", 100, 1, INT_MAX) : ReadItemInt(ini, "RPMFactor", 100);
     m_rpmFactor = static_cast<float>(factor / 100.0);
     return true;
 }
 
-bool VMFan::ReadSettings(bool, const std::string& path) {
-    if (!FileExists(path)) return false;
-    return ReadFanSettings(path);
+bool VMFan::ReadSettings(bool, const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    return ReadFanSettings(ini);
 }
 
-bool VMFan::LoadDefault(const std::string& path) { return ReadFanSettings(path); }
+bool VMFan::LoadDefault(const IniDocument& ini) { return ReadFanSettings(ini); }
 
 bool VMFan::WriteFanSettings(const std::string& path) {
     bool ok = WriteSettingsIni(path);

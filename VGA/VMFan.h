@@ -15,9 +15,9 @@ public:
     void WriteInit() override;
     void Update() override;
     void WriteLimits() override;
-    bool LoadDefault(const std::string& path) override;
-    bool ReadChipInfo(const std::string& path) override;
-    bool ReadSettings(bool isDefault, const std::string& path) override;
+    bool LoadDefault(const IniDocument& ini) override;
+    bool ReadChipInfo(const IniDocument& ini) override;
+    bool ReadSettings(bool isDefault, const IniDocument& ini) override;
     bool WriteSettings(const std::string& path) override;
 
     // Stores the divisor and programs its code (whole log2) into the chip.
@@ -39,8 +39,8 @@ public:
 
 protected:
     bool LimitFits(double limit) const override;
-    bool ReadFanChip(const std::string& path);
-    bool ReadFanSettings(const std::string& path);
+    bool ReadFanChip(const IniDocument& ini);
+    bool ReadFanSettings(const IniDocument& ini);
     bool WriteFanSettings(const std::string& path);
 
     bool m_useRpm = false;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "Include/base/IniDocument.h"
 #include "adapter/I2cPort.h"
 
 namespace {
@@ -56,9 +57,9 @@ bool VMItem::IsAlarm() const {
 void VMItem::WriteInit() {}
 void VMItem::Update() {}
 void VMItem::WriteLimits() {}
-bool VMItem::LoadDefault(const std::string&) { return false; }
-bool VMItem::ReadChipInfo(const std::string&) { return false; }
-bool VMItem::ReadSettings(bool, const std::string&) { return false; }
+bool VMItem::LoadDefault(const IniDocument&) { return false; }
+bool VMItem::ReadChipInfo(const IniDocument&) { return false; }
+bool VMItem::ReadSettings(bool, const IniDocument&) { return false; }
 bool VMItem::WriteSettings(const std::string&) { return false; }
 
 void VMItem::InitChip() {
@@ -155,40 +156,31 @@ bool VMItem::FileExists(const std::string& path) {
     return true;
 }
 
-void VMItem::BeginCheck(const std::string& defaults, std::vector<ReplacedValue>* out) {
-    m_defaults = defaults;
+void VMItem::BeginCheck(const IniDocument& defaults, std::vector<ReplacedValue>* out) {
+    m_defaults = &defaults;
     m_replaced = out;
     m_sectionMissing = false;
     m_sectionChecked = false;
 }
 
 void VMItem::EndCheck() {
-    m_defaults.clear();
+    m_defaults = nullptr;
     m_replaced = nullptr;
     m_sectionMissing = false;
     m_sectionChecked = false;
 }
 
-void VMItem::Replaced(const std::string& path, const char* key, const std::string& text) const {
-    if (m_replaced) m_replaced->push_back({path, m_section, key, text});
+void VMItem::Replaced(const IniDocument& ini, const char* key, const std::string& text) const {
+    if (m_replaced) m_replaced->push_back({ini.Path(), m_section, key, text});
 }
 
 bool VMItem::LimitFits(double) const { return true; }
 
-namespace {
-
-bool HasSection(const std::string& path, const std::string& section) {
-    char keys[64];
-    return GetPrivateProfileStringA(section.c_str(), nullptr, "", keys, sizeof(keys), path.c_str()) > 0;
-}
-
-}  // namespace
-
-void VMItem::CheckSection(const std::string& path) {
+void VMItem::CheckSection(const IniDocument& ini) {
     if (!IsChecking() || m_sectionChecked) return;
     m_sectionChecked = true;
-    m_sectionMissing = !HasSection(path, m_section);
-    if (m_sectionMissing) Replaced(path, "", "");
+    m_sectionMissing = !ini.HasSection(m_section.c_str());
+    if (m_sectionMissing) Replaced(ini, "", "");
 }
 
 bool VMItem::ParseWhole(const char* text, int& value) {
@@ -209,67 +201,66 @@ bool VMItem::ParseWhole(const char* text, int& value) {
     return true;
 }
 
-int VMItem::CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const {
-    // The default is read only when it is used: one read of the file per
-    // key that is in order.
-    auto fallback = [&] { return ReadInt(m_defaults, m_section.c_str(), key, def); };
+int VMItem::CheckedInt(const IniDocument& ini, const char* key, int def, int lo, int hi) const {
+    auto fallback = [&] { return m_defaults->GetInt(m_section.c_str(), key, def); };
     if (m_sectionMissing) return fallback();
-    char text[64];
-    const DWORD n = GetPrivateProfileStringA(m_section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
-    if (n == 1 && text[0] == '\x01') {
-        Replaced(path, key, "");
+    const std::string* text = ini.Find(m_section.c_str(), key);
+    if (!text) {
+        Replaced(ini, key, "");
         return fallback();
     }
     int value = 0;
-    if (!ParseWhole(text, value) || value < lo || value > hi) {
-        Replaced(path, key, text);
+    if (!ParseWhole(text->c_str(), value) || value < lo || value > hi) {
+        Replaced(ini, key, *text);
         return fallback();
     }
     return value;
 }
 
-int VMItem::CheckedLimit(const std::string& path, const char* key, int value, double lo, double hi) const {
-    const int fallback = ReadInt(m_defaults, m_section.c_str(), key, 0);
+int VMItem::CheckedLimit(const IniDocument& ini, const char* key, int value, double lo, double hi) const {
+    const int fallback = m_defaults->GetInt(m_section.c_str(), key, 0);
     if (value == fallback) return value;
     const double limit = value / 100.0;
     if (limit >= lo && limit <= hi && LimitFits(limit)) return value;
-    Replaced(path, key, std::to_string(value));
+    Replaced(ini, key, std::to_string(value));
     return fallback;
 }
 
-bool VMItem::ReadChipIni(const std::string& path) {
-    m_chipId = ReadByte(path, "Global", "ChipID", 0);
-    m_speed = ReadByte(path, "Global", "Speed", 0);
-    m_type = ReadItemByte(path, "Type", 0);
-    m_addr = ReadItemByte(path, "Addr", 0);
-    m_hiLimitAddr = ReadItemByte(path, "HiLimitAddr", 0);
-    m_lowLimitAddr = ReadItemByte(path, "LowLimitAddr", 0);
+bool VMItem::ReadChipIni(const IniDocument& ini) {
+    m_chipId = ReadByte(ini, "Global", "ChipID", 0);
+    m_speed = ReadByte(ini, "Global", "Speed", 0);
+    m_type = ReadItemByte(ini, "Type", 0);
+    m_addr = ReadItemByte(ini, "Addr", 0);
+    m_hiLimitAddr = ReadItemByte(ini, "HiLimitAddr", 0);
+    m_lowLimitAddr = ReadItemByte(ini, "LowLimitAddr", 0);
     if (m_bus) m_bus->SetSpeed(m_speed);
     return true;
 }
 
-bool VMItem::ReadSettingsIni(const std::string& path) {
-    char name[256] = "";
-    CheckSection(path);
-    const bool nameFromDefaults = IsChecking() && (m_sectionMissing || !HasKey(path, "Name"));
+bool VMItem::ReadSettingsIni(const IniDocument& ini) {
+    std::string name;
+    CheckSection(ini);
+    const bool nameFromDefaults = IsChecking() && (m_sectionMissing || !HasKey(ini, "Name"));
     if (nameFromDefaults) {
-        GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), m_defaults.c_str());
-        if (!m_sectionMissing) Replaced(path, "Name", "");
+        name = m_defaults->GetString(m_section.c_str(), "Name", "");
+        if (!m_sectionMissing) Replaced(ini, "Name", "");
     } else {
-        GetPrivateProfileStringA(m_section.c_str(), "Name", "", name, sizeof(name), path.c_str());
+        name = ini.GetString(m_section.c_str(), "Name", "");
     }
-    const bool enable = ReadItemFlag(path, "Enable");
-    const bool beep = ReadItemFlag(path, "BeepEnable");
-    const bool warning = ReadItemFlag(path, "WarningEnable");
-    const bool shutDown = ReadItemFlag(path, "ShutDownEnable");
-    const int shutDownTime = ReadItemInt(path, "ShutDownTime", 30);
-    double hiLimit = ReadItemInt(path, "HiLimit", 0) / 100.0;
-    double lowLimit = ReadItemInt(path, "LowLimit", 0) / 100.0;
-    const double hiBound = ReadItemInt(path, "HiBound", 0) / 100.0;
-    const double lowBound = ReadItemInt(path, "LowBound", 0) / 100.0;
+    // The profile read this replaces gave at most 255 characters.
+    if (name.size() > 255) name.resize(255);
+    const bool enable = ReadItemFlag(ini, "Enable");
+    const bool beep = ReadItemFlag(ini, "BeepEnable");
+    const bool warning = ReadItemFlag(ini, "WarningEnable");
+    const bool shutDown = ReadItemFlag(ini, "ShutDownEnable");
+    const int shutDownTime = ReadItemInt(ini, "ShutDownTime", 30);
+    double hiLimit = ReadItemInt(ini, "HiLimit", 0) / 100.0;
+    double lowLimit = ReadItemInt(ini, "LowLimit", 0) / 100.0;
+    const double hiBound = ReadItemInt(ini, "HiBound", 0) / 100.0;
+    const double lowBound = ReadItemInt(ini, "LowBound", 0) / 100.0;
     if (IsChecking()) {
-        const int hi = CheckedLimit(path, "HiLimit", Nearest(hiLimit * 100.0), lowBound, hiBound);
-        const int lo = CheckedLimit(path, "LowLimit", Nearest(lowLimit * 100.0), lowBound, hiBound);
+        const int hi = CheckedLimit(ini, "HiLimit", Nearest(hiLimit * 100.0), lowBound, hiBound);
+        const int lo = CheckedLimit(ini, "LowLimit", Nearest(lowLimit * 100.0), lowBound, hiBound);
         hiLimit = hi / 100.0;
         lowLimit = lo / 100.0;
     }
@@ -302,37 +293,35 @@ bool VMItem::WriteSettingsIni(const std::string& path) {
     return ok;
 }
 
-int VMItem::ReadInt(const std::string& path, const char* section, const char* key, int def) {
-    return static_cast<int>(GetPrivateProfileIntA(section, key, def, path.c_str()));
+int VMItem::ReadInt(const IniDocument& ini, const char* section, const char* key, int def) {
+    return ini.GetInt(section, key, def);
 }
 
-uint8_t VMItem::ReadByte(const std::string& path, const char* section, const char* key, int def) {
-    return static_cast<uint8_t>(ReadInt(path, section, key, def) & 0xFF);
+uint8_t VMItem::ReadByte(const IniDocument& ini, const char* section, const char* key, int def) {
+    return static_cast<uint8_t>(ReadInt(ini, section, key, def) & 0xFF);
 }
 
-bool VMItem::ReadFlag(const std::string& path, const char* section, const char* key) {
-    return ReadInt(path, section, key, 0) == 1;
+bool VMItem::ReadFlag(const IniDocument& ini, const char* section, const char* key) {
+    return ReadInt(ini, section, key, 0) == 1;
 }
 
-int VMItem::ReadItemInt(const std::string& path, const char* key, int def) const {
-    if (IsChecking()) return CheckedInt(path, key, def, INT_MIN, INT_MAX);
-    return ReadInt(path, m_section.c_str(), key, def);
+int VMItem::ReadItemInt(const IniDocument& ini, const char* key, int def) const {
+    if (IsChecking()) return CheckedInt(ini, key, def, INT_MIN, INT_MAX);
+    return ReadInt(ini, m_section.c_str(), key, def);
 }
 
-uint8_t VMItem::ReadItemByte(const std::string& path, const char* key, int def) const {
-    if (IsChecking()) return static_cast<uint8_t>(CheckedInt(path, key, def, 0, 255) & 0xFF);
-    return ReadByte(path, m_section.c_str(), key, def);
+uint8_t VMItem::ReadItemByte(const IniDocument& ini, const char* key, int def) const {
+    if (IsChecking()) return static_cast<uint8_t>(CheckedInt(ini, key, def, 0, 255) & 0xFF);
+    return ReadByte(ini, m_section.c_str(), key, def);
 }
 
-bool VMItem::ReadItemFlag(const std::string& path, const char* key) const {
-    if (IsChecking()) return CheckedInt(path, key, 0, INT_MIN, INT_MAX) == 1;
-    return ReadFlag(path, m_section.c_str(), key);
+bool VMItem::ReadItemFlag(const IniDocument& ini, const char* key) const {
+    if (IsChecking()) return CheckedInt(ini, key, 0, INT_MIN, INT_MAX) == 1;
+    return ReadFlag(ini, m_section.c_str(), key);
 }
 
-bool VMItem::HasKey(const std::string& path, const char* key) const {
-    char text[4];
-    const DWORD n = GetPrivateProfileStringA(m_section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
-    return !(n == 1 && text[0] == '\x01');
+bool VMItem::HasKey(const IniDocument& ini, const char* key) const {
+    return ini.HasKey(m_section.c_str(), key);
 }
 
 bool VMItem::WriteItemString(const std::string& path, const char* key, const std::string& text) const {

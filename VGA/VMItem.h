@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Include/base/IniDocument.h"
+
 class I2cPort;
 
 // A settings value that was not taken as it stood: the file, section and key
@@ -29,9 +31,9 @@ public:
     virtual void WriteInit();
     virtual void Update();
     virtual void WriteLimits();
-    virtual bool LoadDefault(const std::string& path);
-    virtual bool ReadChipInfo(const std::string& path);
-    virtual bool ReadSettings(bool isDefault, const std::string& path);
+    virtual bool LoadDefault(const IniDocument& ini);
+    virtual bool ReadChipInfo(const IniDocument& ini);
+    virtual bool ReadSettings(bool isDefault, const IniDocument& ini);
     virtual bool WriteSettings(const std::string& path);
 
     // WriteInit, then WriteLimits.
@@ -90,12 +92,12 @@ public:
     // or key, a value that is not a whole number, one outside its range or
     // one the chip's register cannot hold is replaced by the value in
     // defaults and added to out. EndCheck reads without testing again.
-    void BeginCheck(const std::string& defaults, std::vector<ReplacedValue>* out);
+    void BeginCheck(const IniDocument& defaults, std::vector<ReplacedValue>* out);
     void EndCheck();
 
 protected:
-    bool ReadChipIni(const std::string& path);
-    bool ReadSettingsIni(const std::string& path);
+    bool ReadChipIni(const IniDocument& ini);
+    bool ReadSettingsIni(const IniDocument& ini);
     bool WriteSettingsIni(const std::string& path);
 
     // Reads the raw byte at Addr into raw (preset 0xCC) and sets the read-ok
@@ -110,25 +112,25 @@ protected:
     bool IsChecking() const { return m_replaced != nullptr; }
     size_t ReplacedCount() const { return m_replaced ? m_replaced->size() : 0; }
     // Adds a replaced value to the check's list.
-    void Replaced(const std::string& path, const char* key, const std::string& text) const;
+    void Replaced(const IniDocument& ini, const char* key, const std::string& text) const;
     // While checking, once per check: whether the item's section is in
-    // path; a missing one is listed once and its keys come from the
+    // ini; a missing one is listed once and its keys come from the
     // defaults without being listed each.
-    void CheckSection(const std::string& path);
-    // The checked read of an integer key: the value in path when it is a
+    void CheckSection(const IniDocument& ini);
+    // The checked read of an integer key: the value in ini when it is a
     // whole number within lo..hi, else the one in the defaults.
-    int CheckedInt(const std::string& path, const char* key, int def, int lo, int hi) const;
+    int CheckedInt(const IniDocument& ini, const char* key, int def, int lo, int hi) const;
     // Whether the chip's limit register can hold a limit of this value.
     virtual bool LimitFits(double limit) const;
 
-    // Profile access: integers read with the profile-integer read.
-    static int ReadInt(const std::string& path, const char* section, const char* key, int def);
-    static uint8_t ReadByte(const std::string& path, const char* section, const char* key, int def);
-    static bool ReadFlag(const std::string& path, const char* section, const char* key);
-    int ReadItemInt(const std::string& path, const char* key, int def) const;
-    uint8_t ReadItemByte(const std::string& path, const char* key, int def) const;
-    bool ReadItemFlag(const std::string& path, const char* key) const;
-    bool HasKey(const std::string& path, const char* key) const;
+    // Reads of the description or settings: integers are profile integers.
+    static int ReadInt(const IniDocument& ini, const char* section, const char* key, int def);
+    static uint8_t ReadByte(const IniDocument& ini, const char* section, const char* key, int def);
+    static bool ReadFlag(const IniDocument& ini, const char* section, const char* key);
+    int ReadItemInt(const IniDocument& ini, const char* key, int def) const;
+    uint8_t ReadItemByte(const IniDocument& ini, const char* key, int def) const;
+    bool ReadItemFlag(const IniDocument& ini, const char* key) const;
+    bool HasKey(const IniDocument& ini, const char* key) const;
     bool WriteItemString(const std::string& path, const char* key, const std::string& text) const;
     bool WriteItemInt(const std::string& path, const char* key, int value) const;
 
@@ -177,9 +179,9 @@ private:
     static int64_t Now();
     // A limit (hundredths) within the bounds, or the default's own value,
     // that the register can hold; else the default's value.
-    int CheckedLimit(const std::string& path, const char* key, int value, double lo, double hi) const;
+    int CheckedLimit(const IniDocument& ini, const char* key, int value, double lo, double hi) const;
 
-    std::string m_defaults;
+    const IniDocument* m_defaults = nullptr;
     std::vector<ReplacedValue>* m_replaced = nullptr;
     bool m_sectionMissing = false;
     bool m_sectionChecked = false;

@@ -97,25 +97,25 @@ void VMSmartFan::SetTolerance(uint8_t t) {
     m_toleranceSet = true;
 }
 
-bool VMSmartFan::ReadChipInfo(const std::string& path) {
-    if (!FileExists(path)) return false;
-    ReadFanChip(path);
-    m_dutyCycleAddr = ReadItemByte(path, "DutyCycleAddr", 0);
+bool VMSmartFan::ReadChipInfo(const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    ReadFanChip(ini);
+    m_dutyCycleAddr = ReadItemByte(ini, "DutyCycleAddr", 0);
     m_hasDutyAddr = m_dutyCycleAddr != 0;
     return true;
 }
 
-bool VMSmartFan::ReadSmartSettings(const std::string& path) {
-    ReadFanSettings(path);
-    const bool enable = ReadItemFlag(path, "EnableSmartFan");
-    m_referenceTempItem = ReadItemByte(path, "ReferenceTempItem", 0);
+bool VMSmartFan::ReadSmartSettings(const IniDocument& ini) {
+    ReadFanSettings(ini);
+    const bool enable = ReadItemFlag(ini, "EnableSmartFan");
+    m_referenceTempItem = ReadItemByte(ini, "ReferenceTempItem", 0);
     m_referenceSet = true;
-    const uint8_t rateHi = ReadItemByte(path, "SmartFanRateHi", 255);
-    const uint8_t rateMid = ReadItemByte(path, "SmartFanRateMid", 50);
-    const uint8_t rateLow = ReadItemByte(path, "SmartFanRateLow", 20);
-    const uint8_t tempHi = ReadItemByte(path, "SmartFanTempHi", 70);
-    const uint8_t tempLow = ReadItemByte(path, "SmartFanTempLow", 40);
-    const uint8_t tolerance = ReadItemByte(path, "TempTolerance", 5);
+    const uint8_t rateHi = ReadItemByte(ini, "SmartFanRateHi", 255);
+    const uint8_t rateMid = ReadItemByte(ini, "SmartFanRateMid", 50);
+    const uint8_t rateLow = ReadItemByte(ini, "SmartFanRateLow", 20);
+    const uint8_t tempHi = ReadItemByte(ini, "SmartFanTempHi", 70);
+    const uint8_t tempLow = ReadItemByte(ini, "SmartFanTempLow", 40);
+    const uint8_t tolerance = ReadItemByte(ini, "TempTolerance", 5);
     SetSmartFanEnabled(enable);
     m_dutyAllowed = enable;
     SetRates(rateHi, rateMid, rateLow);
@@ -124,12 +124,12 @@ bool VMSmartFan::ReadSmartSettings(const std::string& path) {
     return true;
 }
 
-bool VMSmartFan::ReadSettings(bool, const std::string& path) {
-    if (!FileExists(path)) return false;
-    return ReadSmartSettings(path);
+bool VMSmartFan::ReadSettings(bool, const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    return ReadSmartSettings(ini);
 }
 
-bool VMSmartFan::LoadDefault(const std::string& path) { return ReadSmartSettings(path); }
+bool VMSmartFan::LoadDefault(const IniDocument& ini) { return ReadSmartSettings(ini); }
 
 bool VMSmartFan::WriteSettings(const std::string& path) {
     if (!FileExists(path)) return false;

@@ -12,9 +12,9 @@ public:
     VMSmartFan();
 
     void Update() override;
-    bool LoadDefault(const std::string& path) override;
-    bool ReadChipInfo(const std::string& path) override;
-    bool ReadSettings(bool isDefault, const std::string& path) override;
+    bool LoadDefault(const IniDocument& ini) override;
+    bool ReadChipInfo(const IniDocument& ini) override;
+    bool ReadSettings(bool isDefault, const IniDocument& ini) override;
     bool WriteSettings(const std::string& path) override;
 
     void SetSmartFanEnabled(bool enable);
@@ -42,7 +42,7 @@ public:
     uint8_t GetDutyCycleAddr() const { return m_dutyCycleAddr; }
 
 private:
-    bool ReadSmartSettings(const std::string& path);
+    bool ReadSmartSettings(const IniDocument& ini);
     uint8_t RateOf(int zone) const;
 
     uint8_t m_dutyCycleAddr = 0;

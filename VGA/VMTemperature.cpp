@@ -71,23 +71,23 @@ void VMTemperature::WriteLimits() {
 
 bool VMTemperature::LimitFits(double degrees) const { return degrees >= 0.0 && degrees < 256.0; }
 
-bool VMTemperature::ReadChipInfo(const std::string& path) {
-    if (!FileExists(path)) return false;
-    return ReadChipIni(path);
+bool VMTemperature::ReadChipInfo(const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    return ReadChipIni(ini);
 }
 
-bool VMTemperature::ReadOwnSettings(const std::string& path) {
-    ReadSettingsIni(path);
-    m_convertFromVolt = ReadItemFlag(path, "ConvertFromVolt");
+bool VMTemperature::ReadOwnSettings(const IniDocument& ini) {
+    ReadSettingsIni(ini);
+    m_convertFromVolt = ReadItemFlag(ini, "ConvertFromVolt");
     return true;
 }
 
-bool VMTemperature::ReadSettings(bool, const std::string& path) {
-    if (!FileExists(path)) return false;
-    return ReadOwnSettings(path);
+bool VMTemperature::ReadSettings(bool, const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    return ReadOwnSettings(ini);
 }
 
-bool VMTemperature::LoadDefault(const std::string& path) { return ReadOwnSettings(path); }
+bool VMTemperature::LoadDefault(const IniDocument& ini) { return ReadOwnSettings(ini); }
 
 bool VMTemperature::WriteSettings(const std::string& path) {
     if (!FileExists(path)) return false;

@@ -14,9 +14,9 @@ public:
     bool IsAlarm() const override;
     void Update() override;
     void WriteLimits() override;
-    bool LoadDefault(const std::string& path) override;
-    bool ReadChipInfo(const std::string& path) override;
-    bool ReadSettings(bool isDefault, const std::string& path) override;
+    bool LoadDefault(const IniDocument& ini) override;
+    bool ReadChipInfo(const IniDocument& ini) override;
+    bool ReadSettings(bool isDefault, const IniDocument& ini) override;
     bool WriteSettings(const std::string& path) override;
 
     bool IsConvertFromVolt() const { return m_convertFromVolt; }
@@ -33,7 +33,7 @@ protected:
     bool LimitFits(double limit) const override;
 
 private:
-    bool ReadOwnSettings(const std::string& path);
+    bool ReadOwnSettings(const IniDocument& ini);
 
     bool m_convertFromVolt = false;
     const uint8_t* m_table;

@@ -67,37 +67,37 @@ bool VMVoltage::SetLevel(uint8_t level) {
     return WriteRegister(m_levelAddr, next);
 }
 
-bool VMVoltage::ReadChipInfo(const std::string& path) {
-    if (!FileExists(path)) return false;
-    return ReadChipIni(path);
+bool VMVoltage::ReadChipInfo(const IniDocument& ini) {
+    if (!ini.Exists()) return false;
+    return ReadChipIni(ini);
 }
 
-bool VMVoltage::ReadOwnSettings(const std::string& path, bool write) {
+bool VMVoltage::ReadOwnSettings(const IniDocument& ini, bool write) {
     // The divider first: the limits' register codes depend on it.
-    CheckSection(path);
-    const int r1 = ReadItemInt(path, "R1", 0);
-    SetDivider(r1, ReadItemInt(path, "R2", 0));
-    ReadSettingsIni(path);
-    m_levelEnable = ReadItemFlag(path, "LevelEnable");
+    CheckSection(ini);
+    const int r1 = ReadItemInt(ini, "R1", 0);
+    SetDivider(r1, ReadItemInt(ini, "R2", 0));
+    ReadSettingsIni(ini);
+    m_levelEnable = ReadItemFlag(ini, "LevelEnable");
     const uint8_t levelNum = m_levelNum;
     const uint8_t currentLevel = m_currentLevel;
-    m_levelNum = ReadItemByte(path, "LevelNum", 0);
+    m_levelNum = ReadItemByte(ini, "LevelNum", 0);
     const size_t replacedBefore = ReplacedCount();
-    m_currentLevel = ReadItemByte(path, "CurrentLevel", 0);
+    m_currentLevel = ReadItemByte(ini, "CurrentLevel", 0);
     // A level that was not a level at all is not set either.
     if (ReplacedCount() != replacedBefore) write = false;
-    m_levelAddr = ReadItemByte(path, "LevelAddr", 0);
-    m_levelShift = ReadItemByte(path, "LevelShift", 0);
-    m_levelMask = ReadItemByte(path, "LevelMask", 0);
+    m_levelAddr = ReadItemByte(ini, "LevelAddr", 0);
+    m_levelShift = ReadItemByte(ini, "LevelShift", 0);
+    m_levelMask = ReadItemByte(ini, "LevelMask", 0);
     if (IsChecking()) {
         // The chip knows four level codes; a level outside the item's levels
         // is not set: the one of the defaults stays.
         if (m_levelNum > 4) {
-            Replaced(path, "LevelNum", std::to_string(m_levelNum));
+            Replaced(ini, "LevelNum", std::to_string(m_levelNum));
             m_levelNum = levelNum;
         }
         if (m_currentLevel >= m_levelNum && m_levelNum > 0) {
-            Replaced(path, "CurrentLevel", std::to_string(m_currentLevel));
+            Replaced(ini, "CurrentLevel", std::to_string(m_currentLevel));
             m_currentLevel = currentLevel;
             write = false;
         }
@@ -106,14 +106,14 @@ bool VMVoltage::ReadOwnSettings(const std::string& path, bool write) {
     return true;
 }
 
-bool VMVoltage::ReadSettings(bool isDefault, const std::string& path) {
-    if (!FileExists(path)) return false;
+bool VMVoltage::ReadSettings(bool isDefault, const IniDocument& ini) {
+    if (!ini.Exists()) return false;
     // The defaults read at start only prepare the item: the level set on the
     // chip is the one of the user's settings, read next.
-    return ReadOwnSettings(path, !isDefault);
+    return ReadOwnSettings(ini, !isDefault);
 }
 
-bool VMVoltage::LoadDefault(const std::string& path) { return ReadOwnSettings(path); }
+bool VMVoltage::LoadDefault(const IniDocument& ini) { return ReadOwnSettings(ini); }
 
 bool VMVoltage::WriteSettings(const std::string& path) {
     if (!FileExists(path)) return false;

@@ -13,9 +13,9 @@ public:
 
     void Update() override;
     void WriteLimits() override;
-    bool LoadDefault(const std::string& path) override;
-    bool ReadChipInfo(const std::string& path) override;
-    bool ReadSettings(bool isDefault, const std::string& path) override;
+    bool LoadDefault(const IniDocument& ini) override;
+    bool ReadChipInfo(const IniDocument& ini) override;
+    bool ReadSettings(bool isDefault, const IniDocument& ini) override;
     bool WriteSettings(const std::string& path) override;
 
     void SetDivider(int r1, int r2);
@@ -44,7 +44,7 @@ protected:
 
 private:
     // The divider and level keys; the level is set on the chip when write.
-    bool ReadOwnSettings(const std::string& path, bool write = true);
+    bool ReadOwnSettings(const IniDocument& ini, bool write = true);
 
     int m_r1 = 0;
     int m_r2 = 0;

@@ -15,12 +15,8 @@ std::string WithBackslash(const std::string& folder) {
     return folder + "\\";
 }
 
-int ReadInt(const std::string& path, const char* section, const char* key, int def) {
-    return static_cast<int>(GetPrivateProfileIntA(section, key, def, path.c_str()));
-}
-
-uint8_t ReadByte(const std::string& path, const char* section, const char* key, int def) {
-    return static_cast<uint8_t>(ReadInt(path, section, key, def) & 0xFF);
+uint8_t ReadByte(const IniDocument& ini, const char* section, const char* key, int def) {
+    return static_cast<uint8_t>(ini.GetInt(section, key, def) & 0xFF);
 }
 
 }  // namespace
@@ -94,44 +90,42 @@ namespace {
 
 // Whether key in section holds a whole number within lo..hi; a missing key
 // passes unless required. Else error names the key and the text found.
-bool WholeKey(const std::string& path, const std::string& section, const char* key, bool required, int lo, int hi,
+bool WholeKey(const IniDocument& ini, const std::string& section, const char* key, bool required, int lo, int hi,
               ReplacedValue& error) {
-    char text[64];
-    const DWORD n = GetPrivateProfileStringA(section.c_str(), key, "\x01", text, sizeof(text), path.c_str());
-    const bool missing = n == 1 && text[0] == '\x01';
+    const std::string* text = ini.Find(section.c_str(), key);
     int value = 0;
-    if (missing ? !required : VMItem::ParseWhole(text, value) && value >= lo && value <= hi) return true;
-    error = {path, section, key, missing ? "" : text};
+    if (!text ? !required : VMItem::ParseWhole(text->c_str(), value) && value >= lo && value <= hi) return true;
+    error = {ini.Path(), section, key, text ? *text : std::string()};
     return false;
 }
 
 }  // namespace
 
-bool VgaMonitor::CheckChipIni(const std::string& path) {
-    if (!VMItem::FileExists(path)) {
-        m_loadError = {path, "", "", ""};
+bool VgaMonitor::CheckChipIni(const IniDocument& ini) {
+    if (!ini.Exists()) {
+        m_loadError = {ini.Path(), "", "", ""};
         return false;
     }
-    if (!WholeKey(path, "Global", "ChipID", true, 1, 255, m_loadError)) return false;
+    if (!WholeKey(ini, "Global", "ChipID", true, 1, 255, m_loadError)) return false;
     for (int i = 0; i < kItems; ++i) {
         const std::string& section = m_items[i]->GetSection();
         for (const char* key : {"Type", "Addr", "HiLimitAddr", "LowLimitAddr"}) {
-            if (!WholeKey(path, section, key, true, 0, 255, m_loadError)) return false;
+            if (!WholeKey(ini, section, key, true, 0, 255, m_loadError)) return false;
         }
-        if (i >= kVoltages + kTemperatures && !WholeKey(path, section, "DivisorAddr", true, 0, 255, m_loadError))
+        if (i >= kVoltages + kTemperatures && !WholeKey(ini, section, "DivisorAddr", true, 0, 255, m_loadError))
             return false;
     }
     return true;
 }
 
-bool VgaMonitor::CheckDefIni(const std::string& path) {
-    if (!VMItem::FileExists(path)) {
-        m_loadError = {path, "", "", ""};
+bool VgaMonitor::CheckDefIni(const IniDocument& ini) {
+    if (!ini.Exists()) {
+        m_loadError = {ini.Path(), "", "", ""};
         return false;
     }
     auto whole = [&](const std::string& section, std::initializer_list<const char*> keys, int lo, int hi) {
         for (const char* key : keys) {
-            if (!WholeKey(path, section, key, false, lo, hi, m_loadError)) return false;
+            if (!WholeKey(ini, section, key, false, lo, hi, m_loadError)) return false;
         }
         return true;
     };
@@ -142,13 +136,10 @@ bool VgaMonitor::CheckDefIni(const std::string& path) {
         // The limits and bounds have no sensible value of their own: the
         // defaults are what a damaged save.ini falls back on.
         for (const char* key : {"HiBound", "LowBound", "HiLimit", "LowLimit"}) {
-            if (!WholeKey(path, section, key, true, INT_MIN, INT_MAX, m_loadError)) return false;
+            if (!WholeKey(ini, section, key, true, INT_MIN, INT_MAX, m_loadError)) return false;
         }
-        if (GetPrivateProfileIntA(section.c_str(), "LowBound", 0, path.c_str()) >
-            GetPrivateProfileIntA(section.c_str(), "HiBound", 0, path.c_str())) {
-            char text[64];
-            GetPrivateProfileStringA(section.c_str(), "LowBound", "", text, sizeof(text), path.c_str());
-            m_loadError = {path, section, "LowBound", text};
+        if (ini.GetInt(section.c_str(), "LowBound", 0) > ini.GetInt(section.c_str(), "HiBound", 0)) {
+            m_loadError = {ini.Path(), section, "LowBound", ini.GetString(section.c_str(), "LowBound", "")};
             return false;
         }
         if (!whole(section, {"Enable", "BeepEnable", "WarningEnable", "ShutDownEnable", "ShutDownTime", "StatusMask"},
@@ -175,21 +166,23 @@ bool VgaMonitor::CheckDefIni(const std::string& path) {
 
 bool VgaMonitor::Load() {
     if (!m_named) return false;
-    const std::string chipIni = GetChipIni();
+    // Each file is read once; every item reads its keys from that copy.
+    const IniDocument chipIni(GetChipIni());
+    const IniDocument defIni(m_defIni);
     m_loadError = ReplacedValue();
     m_replaced.clear();
     // A description that cannot say where the chip and its registers are
     // is refused before any transfer on the bus.
-    if (!CheckChipIni(chipIni) || !CheckDefIni(m_defIni)) return false;
+    if (!CheckChipIni(chipIni) || !CheckDefIni(defIni)) return false;
 
-    m_ledSupported = ReadInt(m_defIni, "Global", "LedEnable", 0) == 1;
-    m_ledAddr = ReadByte(m_defIni, "Global", "LedAddr", 0);
-    m_ledMask = ReadByte(m_defIni, "Global", "LedMask", 0);
-    m_ledShift = ReadByte(m_defIni, "Global", "LedShift", 0);
-    m_ledCurrent = ReadByte(m_defIni, "Global", "LedCurrent", 1);
+    m_ledSupported = defIni.GetInt("Global", "LedEnable", 0) == 1;
+    m_ledAddr = ReadByte(defIni, "Global", "LedAddr", 0);
+    m_ledMask = ReadByte(defIni, "Global", "LedMask", 0);
+    m_ledShift = ReadByte(defIni, "Global", "LedShift", 0);
+    m_ledCurrent = ReadByte(defIni, "Global", "LedCurrent", 1);
 
     for (VMItem* item : m_items) {
-        if (!item->ReadChipInfo(chipIni) || !item->ReadSettings(true, m_defIni)) {
+        if (!item->ReadChipInfo(chipIni) || !item->ReadSettings(true, defIni)) {
             LeaveFansAtHighDuty();
             return false;
         }
@@ -199,9 +192,10 @@ bool VgaMonitor::Load() {
     m_replaced.clear();
     // A save cut short between its renames left the old settings aside.
     filereplace::RestoreFromBackup(m_saveIni);
+    const IniDocument saveIni(m_saveIni);
     for (VMItem* item : m_items) {
-        item->BeginCheck(m_defIni, &m_replaced);
-        const bool read = item->ReadSettings(false, m_saveIni);
+        item->BeginCheck(defIni, &m_replaced);
+        const bool read = item->ReadSettings(false, saveIni);
         item->EndCheck();
         if (!read) {
             LeaveFansAtHighDuty();
@@ -209,7 +203,7 @@ bool VgaMonitor::Load() {
         }
     }
     AttachReferences(false);
-    m_ledCurrent = ReadByte(m_saveIni, "Global", "LedCurrent", 1);
+    m_ledCurrent = ReadByte(saveIni, "Global", "LedCurrent", 1);
     SetLed(m_ledCurrent == 1);
     m_firstUpdate = true;
 
@@ -260,13 +254,14 @@ void VgaMonitor::LeaveFansAtHighDuty() {
 }
 
 bool VgaMonitor::LoadAllDefaults() {
+    const IniDocument defIni(m_defIni);
     for (VMItem* item : m_items) {
-        if (!item->LoadDefault(m_defIni)) return false;
+        if (!item->LoadDefault(defIni)) return false;
     }
     AttachReferences(true);
     // The chip takes the default limits too, so that chip and program agree.
     for (VMItem* item : m_items) item->WriteLimits();
-    m_ledCurrent = ReadByte(m_defIni, "Global", "LedCurrent", 1);
+    m_ledCurrent = ReadByte(defIni, "Global", "LedCurrent", 1);
     SetLed(m_ledCurrent == 1);
     m_firstUpdate = true;
     return true;
@@ -274,7 +269,7 @@ bool VgaMonitor::LoadAllDefaults() {
 
 bool VgaMonitor::LoadItemDefault(VMItem* item) {
     if (!item) return false;
-    const bool ok = item->LoadDefault(m_defIni);
+    const bool ok = item->LoadDefault(IniDocument(m_defIni));
     if (ok) item->WriteLimits();
     return ok;
 }

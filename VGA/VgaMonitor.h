@@ -97,11 +97,11 @@ private:
     void LeaveFansAtHighDuty();
     // Every key the items need from the chip description is there and a
     // register number; the chip has an address. Else m_loadError says which.
-    bool CheckChipIni(const std::string& path);
+    bool CheckChipIni(const IniDocument& ini);
     // def.ini gives every item its limits and bounds, and every number it
     // holds is one (a fan's divisor and RPM factor above 0). Else
     // m_loadError says which key.
-    bool CheckDefIni(const std::string& path);
+    bool CheckDefIni(const IniDocument& ini);
 
     VMItem* m_items[kItems];
     VMVoltage m_voltages[kVoltages];

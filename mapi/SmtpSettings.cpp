@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Include/base/IniDocument.h"
 #include "Include/win/SystemImport.h"
 #include "SmtpMessage.h"
 
@@ -21,16 +22,16 @@ using UnprotectFn = BOOL(WINAPI*)(DATA_BLOB*, LPWSTR*, DATA_BLOB*, PVOID, CRYPTP
 
 const char kSection[] = "SMTP";
 
-// Each key from the first file that has it. Room for the protected form of
-// the longest password, and more.
-std::string ReadString(const std::vector<std::string>& paths, const char* key) {
-    std::vector<char> buf(4096);
-    for (const std::string& path : paths) {
-        if (path.empty()) continue;
-        DWORD n = ::GetPrivateProfileStringA(kSection, key, "\x01", buf.data(), static_cast<DWORD>(buf.size()),
-                                             path.c_str());
-        std::string text(buf.data(), n);
-        if (text == "\x01") continue;
+// The longest value taken: room for the protected form of the longest
+// password, and more.
+const size_t kMaxValue = 4095;
+
+// Each key from the first file that has it.
+std::string ReadString(const std::vector<IniDocument>& files, const char* key) {
+    for (const IniDocument& file : files) {
+        const std::string* value = file.Find(kSection, key);
+        if (!value) continue;
+        std::string text = value->substr(0, kMaxValue);
         size_t first = text.find_first_not_of(" \t");
         size_t last = text.find_last_not_of(" \t");
         return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
@@ -38,7 +39,7 @@ std::string ReadString(const std::vector<std::string>& paths, const char* key) {
     return std::string();
 }
 
-int ReadInt(const std::vector<std::string>& paths, const char* key, int fallback) {
+int ReadInt(const std::vector<IniDocument>& paths, const char* key, int fallback) {
     std::string text = ReadString(paths, key);
     if (text.empty()) return fallback;
     char* end = nullptr;
@@ -64,7 +65,12 @@ int HexDigit(char c) {
 
 SmtpSettings SmtpSettings::Load(const std::string& iniPath) { return Load(std::vector<std::string>{iniPath}); }
 
-SmtpSettings SmtpSettings::Load(const std::vector<std::string>& paths) {
+SmtpSettings SmtpSettings::Load(const std::vector<std::string>& files) {
+    // Each file is read once.
+    std::vector<IniDocument> paths;
+    for (const std::string& path : files) {
+        if (!path.empty()) paths.emplace_back(path);
+    }
     SmtpSettings s;
     s.server = ReadString(paths, "Server");
     s.from = ReadString(paths, "From");
@@ -163,9 +169,12 @@ bool SmtpSettings::UnprotectPassword(const std::string& hex, std::string& clear)
 
 bool SmtpSettings::StorePassword(const std::string& iniPath, const std::string& clear) {
     if (clear.size() > kMaxPassword) return false;
-    if (clear.empty())
-        return ::WritePrivateProfileStringA(kSection, "Password", nullptr, iniPath.c_str()) != FALSE;
     std::string hex;
-    if (!ProtectPassword(clear, hex)) return false;
-    return ::WritePrivateProfileStringA(kSection, "Password", hex.c_str(), iniPath.c_str()) != FALSE;
+    if (!clear.empty() && !ProtectPassword(clear, hex)) return false;
+    const bool ok =
+        ::WritePrivateProfileStringA(kSection, "Password", clear.empty() ? nullptr : hex.c_str(), iniPath.c_str()) != FALSE;
+    // The settings are read from the file itself: the profile cache of the
+    // 9x family is written out.
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, iniPath.c_str());
+    return ok;
 }

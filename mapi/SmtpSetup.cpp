@@ -98,6 +98,9 @@ bool SaveSetup(const SetupFields& f, const std::string& ini) {
               ::WritePrivateProfileStringA(kSection, "User", smtpmessage::Trim(f.user).c_str(), path) &&
               ::WritePrivateProfileStringA(kSection, "MinInterval", smtpmessage::Trim(f.minInterval).c_str(), path);
     if (ok && !f.password.empty()) ok = SmtpSettings::StorePassword(ini, f.password);
+    // The settings are read from the file itself: the profile cache of the
+    // 9x family is written out.
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
     return ok;
 }
 

@@ -41,7 +41,7 @@ TEST_CASE("limit test by type, strict comparisons") {
         WritePrivateProfileStringA("Volt1", "Type", std::to_string(c.type).c_str(), ini.c_str());
         VMVoltage item;
         item.SetSection("Volt1");
-        REQUIRE(item.ReadChipInfo(ini));
+        REQUIRE(item.ReadChipInfo(IniDocument(ini)));
         item.SetLimits(1.65, 1.50);
         CHECK_FALSE(item.IsAlarm());  // never read: no alarm
         item.SetValue(c.value);
@@ -95,7 +95,7 @@ TEST_CASE("beeping is kept across disable and enable") {
     const std::string ini = ItemIni("beep", "[Volt1]\r\nEnable=0\r\nBeepEnable=1\r\n");
     VMVoltage loaded;
     loaded.SetSection("Volt1");
-    REQUIRE(loaded.ReadSettings(true, ini));
+    REQUIRE(loaded.ReadSettings(true, IniDocument(ini)));
     CHECK_FALSE(loaded.IsEnabled());
     CHECK(loaded.IsBeepEnabled());
 }
@@ -105,7 +105,7 @@ TEST_CASE("power-off countdown") {
     const std::string ini = ItemIni("countdown", "[Volt1]\r\nType=2\r\n");
     CountdownVoltage v;
     v.SetSection("Volt1");
-    REQUIRE(v.ReadChipInfo(ini));
+    REQUIRE(v.ReadChipInfo(IniDocument(ini)));
     v.SetLimits(1.65, 1.50);
     v.SetShutDown(true);
     v.SetShutDownTime(30);
@@ -146,7 +146,7 @@ TEST_CASE("power-off countdown") {
         for (int time : {0, -5}) {
             CountdownVoltage w;
             w.SetSection("Volt1");
-            w.ReadChipInfo(ini);
+            w.ReadChipInfo(IniDocument(ini));
             w.SetLimits(1.65, 1.50);
             w.SetShutDown(true);
             w.SetShutDownTime(time);
