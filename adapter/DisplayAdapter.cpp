@@ -60,7 +60,7 @@ std::vector<uint8_t> ReadValueBytes(const std::string& key, const char* name) {
 
 DisplayAdapter::DisplayAdapter() = default;
 
-DisplayAdapter::DisplayAdapter(const OS& os) : OS(os) {}
+DisplayAdapter::DisplayAdapter(const OS& system) : os(system) {}
 
 DisplayAdapter::~DisplayAdapter() = default;
 
@@ -104,7 +104,7 @@ bool DisplayAdapter::Detect() {
     }
     std::string deviceKey;
     ++kept.walks;
-    const bool found = IsWin9x() ? FindDeviceKey9x(deviceKey) : FindDeviceKeyNt(deviceKey);
+    const bool found = os.IsWin9x() ? FindDeviceKey9x(deviceKey) : FindDeviceKeyNt(deviceKey);
     if (kept.scopes > 0) {
         kept.kept = true;
         kept.found = found;
@@ -113,7 +113,7 @@ bool DisplayAdapter::Detect() {
 
     DeviceRecord detected;
     detected.ParseHardwareId(DeviceRecord::HardwareIdOf(deviceKey));
-    const std::string key = (IsWin9x() ? k9xEnum : kNtEnum) + deviceKey;
+    const std::string key = (os.IsWin9x() ? k9xEnum : kNtEnum) + deviceKey;
     Registry hklm(HKEY_LOCAL_MACHINE);
     hklm.ReadString(key.c_str(), "Class", detected.className);
     hklm.ReadString(key.c_str(), "ClassGUID", detected.classGuid);
@@ -201,14 +201,14 @@ bool DisplayAdapter::FindDeviceKeyNt(std::string& deviceKey) {
 }
 
 HardwareInfo& DisplayAdapter::ReadHardwareInfo() {
-    if (!IsNt()) {
+    if (!os.IsNt()) {
         info.chipType.clear();
         info.memorySizeText.clear();
         info.biosVersion.clear();
     } else {
         std::string driverKey;
         // Vista and later keep the driver's values where XP does.
-        if (IsWinXp() || IsWinNt6()) {
+        if (os.IsWinXp() || os.IsWinNt6()) {
             std::string videoId;
             const std::string parameters = kNtEnum + record.deviceKey + "\\Device Parameters";
             Registry(HKEY_LOCAL_MACHINE).ReadString(parameters.c_str(), "VideoID", videoId);

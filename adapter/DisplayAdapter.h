@@ -1,5 +1,6 @@
 // Base of the adapter classes: finds the display device in the system's
-// device registry and reads the display driver's hardware information.
+// device registry and reads the display driver's hardware information. It
+// holds the classification of the system it runs on, which decides the walk.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 #include "HardwareInfo.h"
 #include "OS.h"
 
-class DisplayAdapter : public OS {
+class DisplayAdapter {
 public:
     DisplayAdapter();
     // Classifies as the given system instead of the running one (tests use
@@ -36,6 +37,7 @@ public:
     };
 
     const DeviceRecord& GetRecord() const { return record; }
+    const OS& GetOS() const { return os; }
     const std::string& GetModelName() const { return modelName; }
 
 protected:
@@ -44,6 +46,7 @@ protected:
     static bool FindDeviceKey9x(std::string& deviceKey);
     static bool FindDeviceKeyNt(std::string& deviceKey);
 
+    OS os;
     DeviceRecord record;
     std::string modelName;
     HardwareInfo info;

@@ -71,7 +71,7 @@ void DisplayModeSettings::Construct() {
     FindDriverKey();
     GetCurrentMode();
     BuildTable();
-    if (IsWin9x()) ReadRates9x();
+    if (os.IsWin9x()) ReadRates9x();
 }
 
 void DisplayModeSettings::FindDriverKey() {
@@ -95,7 +95,7 @@ void DisplayModeSettings::FindDriverKey() {
 
 DisplayMode DisplayModeSettings::GetCurrentMode() {
     DisplayMode mode = system->ScreenMode();
-    if (IsWin9x() && mode.refreshRate <= 0) {
+    if (os.IsWin9x() && mode.refreshRate <= 0) {
         std::string rate;
         Registry(HKEY_LOCAL_MACHINE).ReadString(k9xSettingsKey, kRefreshRate, rate);
         mode.refreshRate = std::atoi(rate.c_str());
@@ -106,7 +106,7 @@ DisplayMode DisplayModeSettings::GetCurrentMode() {
 
 void DisplayModeSettings::BuildTable() {
     table.Clear();
-    const int limit = IsWin9x() ? kModeLimit9x : kModeLimitNt;
+    const int limit = os.IsWin9x() ? kModeLimit9x : kModeLimitNt;
     int accepted = 0;
     // The driver numbers its modes with 16 bits.
     for (uint32_t index = 0; index <= 0xFFFF && accepted < limit; ++index) {
@@ -114,7 +114,7 @@ void DisplayModeSettings::BuildTable() {
         if (!system->EnumMode(uint16_t(index), mode)) break;
         if (table.Add(mode)) ++accepted;
     }
-    table.Build(IsWin9x());
+    table.Build(os.IsWin9x());
 }
 
 void DisplayModeSettings::ReadRates9x() {
@@ -270,7 +270,7 @@ void DisplayModeSettings::RecordDriverDefault(const DisplayMode& mode) {
     int32_t rate = mode.refreshRate;
     if (rate >= 1 && rate <= 59) rate = 60;
 
-    if (IsWin9x()) {
+    if (os.IsWin9x()) {
         hklm.WriteString(k9xSettingsKey, "Resolution",
                          (Decimal(mode.width) + "," + Decimal(mode.height)).c_str());
         hklm.WriteString(k9xSettingsKey, "BitsPerPixel", Decimal(mode.bitsPerPixel).c_str());

@@ -142,7 +142,7 @@ int main() {
     HardwareInfo& info = adapter.ReadHardwareInfo();
     std::printf("bios=%s\n", info.biosVersion.empty() ? "-" : info.biosVersion.c_str());
     DisplayModeSettings modes;
-    std::printf("modes=%s\n", modes.IsWin9x() ? "9x" : "NT");
+    std::printf("modes=%s\n", modes.GetOS().IsWin9x() ? "9x" : "NT");
     std::printf("processes=%s\n", ProcessList().c_str());
     std::printf("save=%s\n", Save().c_str());
     std::printf("logon=%s\n", Logon().c_str());
