@@ -10,6 +10,7 @@
 #include "MailMan.h"
 #include "MsgHandle.h"
 #include "MonitorAlarmItems.h"
+#include "OS.h"
 #include "ResourceSource.h"
 #include "resource.h"
 #include "PanelLayout.h"
@@ -170,7 +171,7 @@ bool CTacmonView::RefreshAll() {
         m_readouts.UpdateClocks(core, mem, m_deviceId);
     m_coreMhz = core;
     m_memoryMhz = mem;
-    m_doc.m_monitor.Update();
+    UpdateMonitor();
     SendClockPacket();
     m_readouts.UpdateFans();
     m_readouts.UpdateVoltages();
@@ -196,11 +197,15 @@ bool CTacmonView::RefreshAll() {
 }
 
 void CTacmonView::RefreshQuiet() {
-    m_doc.m_monitor.Update();
+    UpdateMonitor();
     SendClockPacket();
     EvaluateAlarms(m_rememberedQuiet, true);
     SyncMode();
     PublishReadings(m_rememberedQuiet);
+}
+
+void CTacmonView::UpdateMonitor() {
+    if (m_doc.m_monitor.Update()) OS().Shutdown();
 }
 
 void CTacmonView::PublishReadings(const std::string& status) {

@@ -106,6 +106,9 @@ private:
     // Ends the process after an error box (no owner window).
     [[noreturn]] void Fatal(const char* text, const char* caption);
     void BuildSkin();
+    // The monitor's refresh cycle; when an item's power-off request stands
+    // (the monitor has saved and set the fans) the computer is switched off.
+    void UpdateMonitor();
     // The panel of template `templateId`, made the first time it is asked for.
     SettingPanel* PanelFor(UINT templateId);
     void EvaluateAlarms(std::string& remembered, bool background);

@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "Include/FileReplace.h"
-#include "Include/OS.h"
 #include "Include/ProgramDirectory.h"
 
 namespace {
@@ -212,7 +211,7 @@ bool VgaMonitor::Load() {
     return true;
 }
 
-void VgaMonitor::Update() {
+bool VgaMonitor::Update() {
     bool powerOff = false;
     InterlockedExchange(&m_beeping, 0);
     for (int i = 0; i < kItems; ++i) {
@@ -225,7 +224,7 @@ void VgaMonitor::Update() {
         }
         if (item->IsShutDownRequested()) {
             powerOff = true;
-            PowerOff();
+            PrepareForPowerOff();
         }
         if (item->IsEnabled() && item->IsBeepEnabled() && item->IsAlarm()) {
             InterlockedExchange(&m_beeping, 1);
@@ -235,18 +234,18 @@ void VgaMonitor::Update() {
     // fan's zone in this cycle: the fans stay at high duty until the end.
     if (powerOff) LeaveFansAtHighDuty();
     m_firstUpdate = false;
+    return powerOff;
 }
 
 bool VgaMonitor::IsBeeping() const { return m_beeping != 0; }
 
-void VgaMonitor::PowerOff() {
+void VgaMonitor::PrepareForPowerOff() {
     // The power-off is forced: the program never reaches its save at exit.
     if (!m_savedForPowerOff) {
         m_savedForPowerOff = true;
         if (m_loaded) SaveUserSettings();
     }
     LeaveFansAtHighDuty();
-    OS().Shutdown();
 }
 
 void VgaMonitor::LeaveFansAtHighDuty() {

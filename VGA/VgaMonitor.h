@@ -35,8 +35,11 @@ public:
     // Reads Chip.ini, def.ini and save.ini and prepares the chip. On failure
     // the fans under temperature control are left at their high duty.
     bool Load();
-    // One refresh cycle of every item.
-    void Update();
+    // One refresh cycle of every item. True while an item's power-off
+    // request stands: the settings are saved (once) and the fans left at
+    // their high duty, and the program is to switch the computer off. The
+    // request stays, so every later cycle answers true again.
+    bool Update();
     // The end of the monitor, also at the end of the Windows session (when
     // the program gets no chance to close): saves the user settings when a
     // load succeeded and leaves every fan under temperature control at its
@@ -91,9 +94,9 @@ public:
 private:
     void Init();
     void AttachReferences(bool enabledOnly);
-    // The power-off path: saves the user settings before the first request,
-    // leaves the fans at high duty and asks the system to power off.
-    void PowerOff();
+    // Before the power-off: saves the user settings before the first
+    // request and leaves the fans at high duty.
+    void PrepareForPowerOff();
     void LeaveFansAtHighDuty();
     // Every key the items need from the chip description is there and a
     // register number; the chip has an address. Else m_loadError says which.

@@ -246,24 +246,18 @@ std::vector<uint8_t> RecordingPort::WritesTo(uint8_t reg) const {
 
 int PowerOffGuard::calls = 0;
 namespace {
-PowerOffGuard::Observer g_observer = nullptr;
 bool Hook(UINT, bool) {
     ++PowerOffGuard::calls;
-    if (g_observer) g_observer();
     return true;
 }
 }  // namespace
 
-PowerOffGuard::PowerOffGuard(Observer observer) {
+PowerOffGuard::PowerOffGuard() {
     calls = 0;
-    g_observer = observer;
     OS::SetShutdownHook(Hook);
 }
 
-PowerOffGuard::~PowerOffGuard() {
-    OS::SetShutdownHook(nullptr);
-    g_observer = nullptr;
-}
+PowerOffGuard::~PowerOffGuard() { OS::SetShutdownHook(nullptr); }
 
 int64_t FakeClock::now = 1000;
 namespace {

@@ -87,11 +87,11 @@ private:
     I2cPort& inner_;
 };
 
-// Replaces the system's power-off for the life of the object.
+// Replaces the system's power-off for the life of the object and counts the
+// calls.
 class PowerOffGuard {
 public:
-    typedef void (*Observer)();
-    explicit PowerOffGuard(Observer observer = nullptr);
+    PowerOffGuard();
     ~PowerOffGuard();
     static int calls;
 };

@@ -333,52 +333,39 @@ TEST_CASE("sections absent from save.ini take the defaults") {
     CHECK(Key(save, "Volt1", "Enable") == "1");
 }
 
-namespace {
-Rig* g_rig = nullptr;
-std::string g_nameAtPowerOff;
-int g_dutyAtPowerOff = -1;
-void AtPowerOff() {
-    g_nameAtPowerOff = Key(g_rig->tree.Card("save.ini"), "Temp1", "Name");
-    g_dutyAtPowerOff = g_rig->board.Get(kDuty1);
-}
-}  // namespace
-
-TEST_CASE("power-off saves the settings first and leaves the fans at high duty") {
+TEST_CASE("power-off: the monitor saves the settings first, leaves the fans at high duty and asks for it") {
     FakeClock clock;
-    PowerOffGuard guard(AtPowerOff);
+    PowerOffGuard guard;
     Rig rig("poweroff");
-    g_rig = &rig;
     const std::string save = rig.tree.Card("save.ini");
     rig.tree.SetKey(save, "Temp1", "ShutDownEnable", 1);
     rig.tree.SetKey(save, "Temp1", "ShutDownTime", 30);
     rig.tree.SetKey(save, "Fan1", "SmartFanRateHi", 230);
     rig.board.Set(kTemp1, 30);
     VgaMonitor& mon = rig.Loaded();
-    mon.Update();
+    CHECK_FALSE(mon.Update());
     CHECK(rig.board.Get(kDuty1) == 20);
     mon.GetTemperature(1)->SetName("GPU, renamed");
     // Above the limit of 85 but in the middle zone of the fan's edited temperatures.
     mon.GetFan(1)->SetTemps(120, 40);
     rig.board.Set(kTemp1, 90);
-    mon.Update();
+    CHECK_FALSE(mon.Update());
     FakeClock::Advance(29);
-    mon.Update();
-    CHECK(PowerOffGuard::calls == 0);
+    CHECK_FALSE(mon.Update());
     FakeClock::Advance(1);
-    mon.Update();
-    CHECK(PowerOffGuard::calls == 1);
-    CHECK(g_nameAtPowerOff == "GPU, renamed");
-    CHECK(g_dutyAtPowerOff == 230);
+    CHECK(mon.Update());
+    CHECK(Key(save, "Temp1", "Name") == "GPU, renamed");
+    CHECK(rig.board.Get(kDuty1) == 230);
 
     // The request stands: every refresh asks again, without saving again.
     mon.GetTemperature(1)->SetName("renamed after");
     rig.rec->Clear();
-    mon.Update();
-    CHECK(PowerOffGuard::calls == 2);
-    CHECK(g_nameAtPowerOff == "GPU, renamed");
+    CHECK(mon.Update());
+    CHECK(Key(save, "Temp1", "Name") == "GPU, renamed");
     CHECK(rig.rec->Writes() == 0);
     CHECK(rig.board.Get(kDuty1) == 230);
-    g_rig = nullptr;
+    // The program switches the computer off; the monitor never does.
+    CHECK(PowerOffGuard::calls == 0);
 }
 
 TEST_CASE("the end of the monitor leaves smart fans at high duty") {
