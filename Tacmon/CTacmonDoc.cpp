@@ -3,6 +3,7 @@
 #include "CTacmonApp.h"
 #include "FileCause.h"
 #include "IniFile.h"
+#include "LayerFailure.h"
 #include "MailMan.h"
 #include "MsgHandle.h"
 #include "OS.h"
@@ -86,6 +87,7 @@ bool CTacmonDoc::Start(Failure& failure) {
     // The device list is walked once for all of them.
     DisplayAdapter::SharedDetection oneWalk;
     m_adapter.reset(new GraphicsCard(true));
+    ShowLayerFailure(m_adapter->TakeFailure(), LoadResStringOrOwn);
     if (!m_adapter->IsSupported()) return fail(IDS_UPDATE_DRIVER, IDS_WARNING, MB_ICONEXCLAMATION);
 
     // 5. The card must be listed in the supported-card table.

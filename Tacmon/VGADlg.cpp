@@ -7,6 +7,7 @@
 
 #include "ClockPanelHost.h"
 #include "GraphicsCard.h"
+#include "LayerFailure.h"
 #include "MsgHandle.h"
 #include "ResourceManager.h"
 #include "resource_clock.h"
@@ -116,7 +117,9 @@ void VGADlg::OnDefault() {
     }
     const bool changed = !(currentCore == defaultCore && currentMem == defaultMem);
     ShowClocks(defaultCore, defaultMem);
-    if (card && card->SetClocks(defaultCore, defaultMem, changed)) {
+    const bool set = card && card->SetClocks(defaultCore, defaultMem, changed);
+    ShowFailure();
+    if (set) {
         EnableItem(IDC_VGA_APPLY, false);
         EnableItem(IDOK, true);
         EnableItem(IDC_VGA_LOAD_ON_STARTUP, true);
@@ -144,6 +147,7 @@ void VGADlg::OnApply() {
     if (ClockSlider::IsOverclock(wantedCore, defaultCore) || ClockSlider::IsOverclock(wantedMem, defaultMem))
         go = ConfirmOverclock();
     if (go && card) card->SetClocks(wantedCore, wantedMem, changed);
+    ShowFailure();
 
     ShowCurrentClocks();
     EnableItem(IDC_VGA_APPLY, false);
@@ -182,6 +186,10 @@ void VGADlg::ShowClocks(uint16_t coreClock, uint16_t memClock) {
     SetText(IDC_VGA_MEM_TEXT, memClock);
     ::SendMessageA(Item(IDC_VGA_CORE_SLIDER), TBM_SETPOS, TRUE, core.PositionOf(coreClock));
     ::SendMessageA(Item(IDC_VGA_MEM_SLIDER), TBM_SETPOS, TRUE, mem.PositionOf(memClock));
+}
+
+void VGADlg::ShowFailure() {
+    if (card) ShowLayerFailure(card->TakeFailure(), [this](UINT id) { return PanelString(id); });
 }
 
 void VGADlg::ShowCurrentClocks() {

@@ -45,6 +45,8 @@ private:
     // Shows both clocks in the texts and moves the sliders to them.
     void ShowClocks(uint16_t core, uint16_t mem);
     void ShowCurrentClocks();
+    // Shows what the card reported from the last clock change, if anything.
+    void ShowFailure();
     void StoreCheckBox();
     // Tells the user that Windows refused the start-up setting.
     void WarnNotStored();

@@ -1,6 +1,8 @@
 // Resource numbers of the main program.
 #pragma once
 
+#include "adapter/AdapterStrings.h"
+
 // Application icon; also the number of the tray menu and the title string.
 #define IDR_MAINFRAME 128
 
@@ -22,6 +24,8 @@
 #define IDS_VALUE_MISSING 6022
 #define IDS_SAVE_FAILED 6023
 #define IDS_LOG_NOT_WRITTEN 6041
+// Caption of the adapter's identification failures.
+#define IDS_DEVICE_DETECT_ERROR 6070
 
 // Publishing readings for monitoring.
 #define IDS_METRICS_PORT_IN_USE 6060

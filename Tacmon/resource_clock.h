@@ -1,6 +1,8 @@
 // Resource numbers of the overclocking panel and its strings.
 #pragma once
 
+#include "adapter/AdapterStrings.h"
+
 #define IDD_VGA_OVERCLOCK 139
 
 #define IDC_VGA_TITLE 1005
@@ -18,3 +20,5 @@
 
 #define IDS_VGA_WARNING_CAPTION 6004
 #define IDS_VGA_OVERCLOCK_WARNING 6005
+// Caption of the clock library's failures.
+#define IDS_VGA_ERROR_CAPTION 6074

@@ -1,6 +1,6 @@
 #include "AtiClockDevice.h"
 
-#include "MsgHandle.h"
+#include "AdapterStrings.h"
 #include "ProgramDirectory.h"
 #include "Registry.h"
 
@@ -82,9 +82,7 @@ bool AtiClockDevice::DiagCall(atilib::DiagRequest* diagRequest, atilib::DiagResu
     if (atiDiag(0, diagRequest, diagResult) != atilib::kDiagFailed) return true;
     // Keep the text inside the block even if the library left it unterminated.
     diagResult->message[sizeof(diagResult->message) - 1] = '\0';
-    const char* text =
-        diagResult->message[0] != '\0' ? diagResult->message : "Error in opening \"ATISTCLK.DLL\".\n";
-    MsgHandle().Error(text, "Error");
+    failure = LayerResult(LayerResult::kClockLibraryFailed, IDS_CLOCK_LIBRARY_ERROR, diagResult->message);
     return false;
 }
 

@@ -41,8 +41,8 @@ public:
     // per-machine settings); the flag then tells what is actually stored.
     bool SetLoadOnStartup(bool enable) override;
 
-    // ATI_Diag(0, request, result); false only on the failure result 2, after
-    // an error box with the library's message.
+    // ATI_Diag(0, request, result); false only on the failure result 2, which
+    // leaves the failure to take: the library's message as its detail.
     bool DiagCall(atilib::DiagRequest* request, atilib::DiagResult* result);
 
     bool IsLinked() const { return linked; }

@@ -24,3 +24,9 @@ void ClockDevice::GetClockBounds(uint16_t& coreUpper, uint16_t& coreLower, uint1
     memUpper = memDefault.upper;
     memLower = memDefault.lower;
 }
+
+LayerResult ClockDevice::TakeFailure() {
+    LayerResult taken = failure;
+    failure = LayerResult();
+    return taken;
+}

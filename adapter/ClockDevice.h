@@ -6,6 +6,7 @@
 
 #include "ClockRecord.h"
 #include "DisplayAdapter.h"
+#include "LayerResult.h"
 
 class ClockDevice : public DisplayAdapter {
 public:
@@ -26,7 +27,12 @@ public:
 
     bool IsDiagAvailable() const { return diagAvailable; }
 
+    // The failure the device met since the last call (the clock library's
+    // refusal), handed over once: the program shows it. kOk when none.
+    LayerResult TakeFailure();
+
 protected:
+    LayerResult failure;
     ClockRecord coreCurrent;
     ClockRecord memCurrent;
     ClockRecord coreDefault;

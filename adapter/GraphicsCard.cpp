@@ -1,16 +1,17 @@
 #include "GraphicsCard.h"
 
+#include "AdapterStrings.h"
 #include "AtiClockDevice.h"
 
 GraphicsCard::GraphicsCard(bool checkMakerFlag) : checkMaker(checkMakerFlag) {
     clock.reset(new ClockDevice());
     if (!clock->Detect()) {
-        messages.Error("VGA Device Detect Error!", "Device Detect Error!");
+        failure = LayerResult(LayerResult::kNoDisplayDevice, IDS_VGA_DETECT_ERROR);
         return;
     }
     const DeviceRecord record = clock->GetRecord();
     if (checkMaker && record.subsystemVendorId != "1E2D") {
-        messages.Error("Device Detect Error!\nOrvo Display Card not Found!", "Device Detect Error!");
+        failure = LayerResult(LayerResult::kNotMakersBoard, IDS_CARD_NOT_FOUND);
         return;
     }
     supported = true;
@@ -29,6 +30,15 @@ GraphicsCard::GraphicsCard(bool checkMakerFlag) : checkMaker(checkMakerFlag) {
 }
 
 GraphicsCard::~GraphicsCard() = default;
+
+LayerResult GraphicsCard::TakeFailure() {
+    if (failure.Failed()) {
+        LayerResult taken = failure;
+        failure = LayerResult();
+        return taken;
+    }
+    return clock ? clock->TakeFailure() : LayerResult();
+}
 
 CardInfo* GraphicsCard::GetCardInfo() {
     if (!supported) return nullptr;

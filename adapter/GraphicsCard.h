@@ -8,12 +8,13 @@
 #include "CardInfo.h"
 #include "ClockDevice.h"
 #include "DisplayModeSettings.h"
-#include "MsgHandle.h"
+#include "LayerResult.h"
 
 class GraphicsCard {
 public:
     // Identifies the adapter, checks for the maker's boards when checkMaker
-    // is set (an error box when the check fails) and chooses the clock device.
+    // is set and chooses the clock device. A failed check leaves its result
+    // to take (TakeFailure).
     explicit GraphicsCard(bool checkMaker);
     virtual ~GraphicsCard();
     GraphicsCard(const GraphicsCard&) = delete;
@@ -39,13 +40,18 @@ public:
     // The clock device, or null (tests and the clock panel).
     ClockDevice* GetClockDevice() { return clock.get(); }
 
+    // What failed since the last call, handed over once for the program to
+    // show: the identification or the maker check, else the clock device's
+    // failure (its library refusing at start or at a change). kOk when none.
+    LayerResult TakeFailure();
+
 private:
     bool ClockAllowed() const { return supported && clock != nullptr; }
 
     CardInfo info;
     DisplayModeSettings modes;
     std::unique_ptr<ClockDevice> clock;
-    MsgHandle messages;
+    LayerResult failure;
     bool supported = false;
     bool checkMaker;
 };

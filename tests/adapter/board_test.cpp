@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AdapterStrings.h"
 #include "AtiClockDevice.h"
 #include "DisplayAdapter.h"
 #include "GraphicsCard.h"
@@ -240,9 +241,12 @@ TEST_SUITE("othermaker") {
         BoxCapture boxes;
         {
             GraphicsCard card(true);
-            REQUIRE(g_boxes.size() == 1);
-            CHECK(g_boxes[0].text == "Device Detect Error!\nOrvo Display Card not Found!");
-            CHECK(g_boxes[0].caption == "Device Detect Error!");
+            // The facade reports; the program shows the text.
+            CHECK(g_boxes.empty());
+            const LayerResult failure = card.TakeFailure();
+            CHECK(failure.code == LayerResult::kNotMakersBoard);
+            CHECK(failure.textId == IDS_CARD_NOT_FOUND);
+            CHECK_FALSE(card.TakeFailure().Failed());  // handed over once
             CHECK_FALSE(card.IsSupported());
             CHECK(card.GetCardInfo() == nullptr);
             CHECK(card.GetModes() == nullptr);
@@ -250,7 +254,7 @@ TEST_SUITE("othermaker") {
         }
         g_boxes.clear();
         GraphicsCard unchecked(false);
-        CHECK(g_boxes.empty());
+        CHECK_FALSE(unchecked.TakeFailure().Failed());
         CHECK(unchecked.IsSupported());
         CHECK(unchecked.GetModes() != nullptr);
     }

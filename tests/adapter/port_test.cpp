@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AdapterStrings.h"
 #include "AtiClockDevice.h"
 #include "AtiPdl.h"
 #include "ClockDevice.h"
@@ -190,7 +191,7 @@ TEST_CASE("no transfer before the speed is set or without the library") {
     }
 }
 
-TEST_CASE("clock diagnostic calls: only result 2 fails, with an error box") {
+TEST_CASE("clock diagnostic calls: only result 2 fails, reported with the library's message") {
     Fake fake;
     BoxCapture boxes;
     // The display library is missing, so the device stays unavailable, but
@@ -205,27 +206,29 @@ TEST_CASE("clock diagnostic calls: only result 2 fails, with an error box") {
         fake.setDiag(answer, "ignored");
         CHECK(device.DiagCall(&request, &result));
     }
+    CHECK_FALSE(device.TakeFailure().Failed());
+
+    // The detail is the library's message, or none (the program then shows
+    // the text of the string entry); a report is handed over once.
+    struct Case {
+        const char* message;
+        std::string detail;
+    } cases[] = {{"Clock change refused.", "Clock change refused."},
+                 {"", ""},
+                 // A message that fills its whole field stays within it.
+                 {nullptr, std::string(sizeof(result.message) - 1, 'x')}};
+    for (const Case& c : cases) {
+        CAPTURE(c.detail);
+        fake.setDiag(2, c.message);
+        CHECK_FALSE(device.DiagCall(&request, &result));
+        const LayerResult failure = device.TakeFailure();
+        CHECK(failure.code == LayerResult::kClockLibraryFailed);
+        CHECK(failure.textId == IDS_CLOCK_LIBRARY_ERROR);
+        CHECK(failure.detail == c.detail);
+        CHECK_FALSE(device.TakeFailure().Failed());
+    }
+    // The layer shows nothing itself.
     CHECK(g_boxes.empty());
-
-    fake.setDiag(2, "Clock change refused.");
-    CHECK_FALSE(device.DiagCall(&request, &result));
-    REQUIRE(g_boxes.size() == 1);
-    CHECK(g_boxes[0].text == "Clock change refused.");
-    CHECK(g_boxes[0].caption == "Error");
-    CHECK((g_boxes[0].type & MB_ICONMASK) == MB_ICONHAND);
-    CHECK(g_boxes[0].owner == nullptr);
-
-    fake.setDiag(2, "");
-    CHECK_FALSE(device.DiagCall(&request, &result));
-    REQUIRE(g_boxes.size() == 2);
-    CHECK(g_boxes[1].text == "Error in opening \"ATISTCLK.DLL\".\n");
-    CHECK(g_boxes[1].caption == "Error");
-
-    // A message that fills its whole field stays within it.
-    fake.setDiag(2, nullptr);
-    CHECK_FALSE(device.DiagCall(&request, &result));
-    REQUIRE(g_boxes.size() == 3);
-    CHECK(g_boxes[2].text == std::string(sizeof(result.message) - 1, 'x'));
 }
 
 TEST_CASE("clock device without its libraries") {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AdapterStrings.h"
 #include "AtiClockDevice.h"
 #include "ClockPacket.h"
 #include "ClockReceiver.h"
@@ -44,6 +45,18 @@ void SetBoard(ClockRig& rig, const char* core, const char* mem) {
     rig.Ctl("clocks default 300 275");
     rig.Ctl(std::string("clocks ") + core + " " + mem);
 }
+
+// A board at 300 / 275 MHz with the overclocking panel open on its facade.
+struct PanelOnBoard {
+    ClockRig rig;
+    bool boardSet = (SetBoard(rig, "300", "275"), true);
+    GraphicsCard card{true};
+    PanelTestHost host;
+    PanelOnBoard() {
+        REQUIRE(host.Ok());
+        host.Open(&card);
+    }
+};
 
 void CheckNoStartupSettings() {
     DWORD value = 0;
@@ -227,12 +240,11 @@ TEST_SUITE("board") {
         CHECK(calls[4].find("diag cmd=0") == 0);
     }
 
-    TEST_CASE("a failing diagnostic call shows the library's message, or the default text") {
+    TEST_CASE("a failing diagnostic call reports the library's message, or none") {
         struct Case {
             const char* args;
-            const char* text;
-        } cases[] = {{"diagfail on Clock generator busy", "Clock generator busy"},
-                     {"diagfail on \"\"", kNoMessageText}};
+            const char* detail;
+        } cases[] = {{"diagfail on Clock generator busy", "Clock generator busy"}, {"diagfail on \"\"", ""}};
         for (const Case& c : cases) {
             CAPTURE(c.args);
             ClockRig rig;
@@ -241,31 +253,29 @@ TEST_SUITE("board") {
             REQUIRE(device.IsDiagAvailable());
             rig.Ctl(c.args);
             CHECK_FALSE(device.SetClocks(350, 300, true));
-            REQUIRE(rig.Boxes().size() == 1);
-            const clocktest::Box& box = rig.Boxes()[0];
-            CHECK(box.owner == nullptr);
-            CHECK(box.caption == "Error");
-            CHECK(box.text == c.text);
-            CHECK((box.type & MB_ICONMASK) == MB_ICONERROR);
+            LayerResult failure = device.TakeFailure();
+            CHECK(failure.code == LayerResult::kClockLibraryFailed);
+            CHECK(failure.textId == IDS_CLOCK_LIBRARY_ERROR);
+            CHECK(failure.detail == c.detail);
             CHECK(BoardNow(rig) == "300.00/275.00");
             // A later failure with no message does not repeat an old one.
             rig.Ctl("diagfail on \"\"");
-            rig.Boxes().clear();
             CHECK_FALSE(device.SetClocks(360, 300, true));
-            REQUIRE(rig.Boxes().size() == 1);
-            CHECK(rig.Boxes()[0].text == kNoMessageText);
+            failure = device.TakeFailure();
+            CHECK(failure.code == LayerResult::kClockLibraryFailed);
+            CHECK(failure.detail.empty());
+            // The device shows nothing itself.
+            CHECK(rig.Boxes().empty());
         }
     }
 
-    TEST_CASE("the error box is a real box without an owner, dismissed here") {
-        ClockRig rig;
-        SetBoard(rig, "300", "275");
-        AtiClockDevice device;
-        REQUIRE(device.IsDiagAvailable());
-        rig.Ctl("diagfail on Clock generator busy");
+    TEST_CASE("the panel's error box is a real box without an owner, dismissed here") {
+        PanelOnBoard panel;
+        panel.host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 320);
+        panel.rig.Ctl("diagfail on Clock generator busy");
         MsgHandle::SetBoxHook(nullptr);
         BoxDismisser dismisser("Error");
-        CHECK_FALSE(device.SetClocks(350, 300, true));
+        panel.host.Click(IDC_VGA_APPLY);
         REQUIRE(dismisser.Found());
         CHECK(dismisser.text.find("Clock generator busy") != std::string::npos);
         CHECK(dismisser.owner == nullptr);
@@ -277,8 +287,10 @@ TEST_SUITE("board") {
         rig.Ctl("diagfail on \"\"");
         AtiClockDevice device;
         CHECK_FALSE(device.IsDiagAvailable());
-        REQUIRE(rig.Boxes().size() == 1);
-        CHECK(rig.Boxes()[0].text == kNoMessageText);
+        const LayerResult failure = device.TakeFailure();
+        CHECK(failure.code == LayerResult::kClockLibraryFailed);
+        CHECK(failure.detail.empty());
+        CHECK(rig.Boxes().empty());
         uint16_t core = 9, mem = 9;
         CHECK_FALSE(device.GetCurrentClocks(core, mem));
         CHECK((core == 0 && mem == 0));
@@ -552,21 +564,28 @@ TEST_SUITE("board") {
     }
 
     TEST_CASE("panel: a failing change shows the error box and the clocks read back") {
-        ClockRig rig;
-        SetBoard(rig, "300", "275");
-        GraphicsCard card(true);
-        PanelTestHost host;
-        REQUIRE(host.Ok());
-        host.Open(&card);
-        host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 320);
-        rig.Ctl("diagfail on Clock generator busy");
-        host.Click(IDC_VGA_APPLY);
-        REQUIRE(rig.Boxes().size() == 1);
-        CHECK(rig.Boxes()[0].caption == "Error");
-        CHECK(rig.Boxes()[0].text == "Clock generator busy");
-        CHECK(host.Text(IDC_VGA_CORE_TEXT) == "300");
-        CHECK(host.SliderPos(IDC_VGA_CORE_SLIDER) == 420);
-        CHECK(host.Enabled(IDOK));
+        struct Case {
+            const char* args;
+            const char* text;
+        } cases[] = {{"diagfail on Clock generator busy", "Clock generator busy"},
+                     {"diagfail on \"\"", kNoMessageText}};
+        for (const Case& c : cases) {
+            CAPTURE(c.args);
+            PanelOnBoard panel;
+            PanelTestHost& host = panel.host;
+            host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 320);
+            panel.rig.Ctl(c.args);
+            host.Click(IDC_VGA_APPLY);
+            REQUIRE(panel.rig.Boxes().size() == 1);
+            const clocktest::Box& box = panel.rig.Boxes()[0];
+            CHECK(box.owner == nullptr);
+            CHECK(box.caption == "Error");
+            CHECK(box.text == c.text);
+            CHECK((box.type & MB_ICONMASK) == MB_ICONERROR);
+            CHECK(host.Text(IDC_VGA_CORE_TEXT) == "300");
+            CHECK(host.SliderPos(IDC_VGA_CORE_SLIDER) == 420);
+            CHECK(host.Enabled(IDOK));
+        }
     }
 
     TEST_CASE("panel: Default restores the default clocks and deletes the start-up settings") {
