@@ -304,7 +304,7 @@ void CHtmlCtrl::OnPageComplete() {
 }
 
 void CHtmlCtrl::SetTextPicture(const std::string& bitmapFile) {
-    textView.SetPicture(SkinImage::ShareFile(bitmapFile));
+    textView.SetPicture(SkinImage::Picture::File(bitmapFile));
 }
 
 HtmlText::Page CHtmlCtrl::TextPage(const std::string& url) {

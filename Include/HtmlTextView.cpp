@@ -67,7 +67,7 @@ void HtmlTextView::SetPage(const HtmlText::Page& page) {
     if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void HtmlTextView::SetPicture(const win::SharedBitmap& picture) {
+void HtmlTextView::SetPicture(const SkinImage::Picture& picture) {
     m_picture = picture;
     if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }

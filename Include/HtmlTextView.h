@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HtmlText.h"
+#include "SkinImage.h"
 #include "win/Handles.h"
 #include "win/SharedGdi.h"
 #include "win/Wnd.h"
@@ -38,8 +39,9 @@ public:
     void SetPage(const HtmlText::Page& page);
     const HtmlText::Page& Page() const { return m_page; }
     // The picture behind the text, stretched over the control (shared with
-    // its other holders; none: the background colour).
-    void SetPicture(const win::SharedBitmap& picture);
+    // its other holders and decoded when first drawn; none: the background
+    // colour).
+    void SetPicture(const SkinImage::Picture& picture);
     void SetColors(const Colors& colors);
     void SetLinkHandler(std::function<void(const std::string&)> handler) { m_onLink = std::move(handler); }
 
@@ -84,7 +86,7 @@ private:
 
     HtmlText::Page m_page;
     Colors m_colors;
-    win::SharedBitmap m_picture;
+    SkinImage::Picture m_picture;
     std::map<int, win::AutoFont> m_fonts;
     std::vector<Piece> m_pieces;
     std::vector<Mark> m_marks;

@@ -38,27 +38,25 @@ void SkinButton::SetImages(const char* normal, const char* down, const char* ove
                            const char* disabled, const char* focus, const char* mask, int drawMode,
                            bool border, int focusMargin)
 {
-    auto load = [](const char* name) {
-        return name ? SkinImage::ShareFile(name) : win::SharedBitmap();
-    };
-    const win::SharedBitmap normalImage = load(normal);
+    using SkinImage::Picture;
     const bool noDisabled = !disabled || !*disabled;
-    TakeImages(normalImage, load(down), load(over), noDisabled ? normalImage : load(disabled),
-               load(focus), load(mask), drawMode, border, focusMargin);
+    TakeImages(Picture::File(normal), Picture::File(down), Picture::File(over),
+               Picture::File(noDisabled ? normal : disabled), Picture::File(focus), Picture::File(mask),
+               drawMode, border, focusMargin);
 }
 
 void SkinButton::SetImages(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
                            int drawMode, bool border, int focusMargin)
 {
-    const win::SharedBitmap normalImage = SkinImage::ShareResource(normal);
-    TakeImages(normalImage, SkinImage::ShareResource(down), SkinImage::ShareResource(over),
-               disabled ? SkinImage::ShareResource(disabled) : normalImage, SkinImage::ShareResource(focus),
-               SkinImage::ShareResource(mask), drawMode, border, focusMargin);
+    auto load = [](UINT id) { return SkinImage::Picture::Ready(SkinImage::ShareResource(id)); };
+    const SkinImage::Picture normalImage = load(normal);
+    TakeImages(normalImage, load(down), load(over), disabled ? load(disabled) : normalImage, load(focus),
+               load(mask), drawMode, border, focusMargin);
 }
 
-void SkinButton::TakeImages(const win::SharedBitmap& normal, const win::SharedBitmap& down,
-                            const win::SharedBitmap& over, const win::SharedBitmap& disabled,
-                            const win::SharedBitmap& focus, const win::SharedBitmap& mask,
+void SkinButton::TakeImages(const SkinImage::Picture& normal, const SkinImage::Picture& down,
+                            const SkinImage::Picture& over, const SkinImage::Picture& disabled,
+                            const SkinImage::Picture& focus, const SkinImage::Picture& mask,
                             int drawMode, bool border, int focusMargin)
 {
     m_normal = normal;
@@ -79,6 +77,8 @@ void SkinButton::TakeImages(const win::SharedBitmap& normal, const win::SharedBi
 void SkinButton::ApplyMask()
 {
     SkinImage::ShapeWindow(hwnd_, m_mask, m_drawMode);
+    // The mask only shapes the window: its bitmap is not kept for drawing.
+    m_mask.Release();
 }
 
 bool SkinButton::CursorOverMe() const
@@ -213,9 +213,8 @@ void SkinButton::Paint(HDC dc, const DRAWITEMSTRUCT& item)
         if (m_skinBorder)
             ::DrawEdge(dc, const_cast<RECT*>(&rc), EDGE_SUNKEN, BF_RECT);
     } else {
-        HBITMAP image = nullptr;
-        if (m_normal.IsValid()) {
-            image = m_normal;
+        HBITMAP image = m_normal.Get();
+        if (image) {
             if (m_mouseOver && m_over.IsValid())
                 image = m_over;
             else if (focused && m_focus.IsValid())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MyButton.h"
+#include "SkinImage.h"
 #include "win/Handles.h"
 #include "win/SharedGdi.h"
 
@@ -40,9 +41,9 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void TakeImages(const win::SharedBitmap& normal, const win::SharedBitmap& down,
-                    const win::SharedBitmap& over, const win::SharedBitmap& disabled,
-                    const win::SharedBitmap& focus, const win::SharedBitmap& mask, int drawMode,
+    void TakeImages(const SkinImage::Picture& normal, const SkinImage::Picture& down,
+                    const SkinImage::Picture& over, const SkinImage::Picture& disabled,
+                    const SkinImage::Picture& focus, const SkinImage::Picture& mask, int drawMode,
                     bool border, int focusMargin);
     void ApplyMask();
     void SetCheck(bool checked);
@@ -56,11 +57,12 @@ private:
     bool m_buttonDown = false;  // the left button went down on this control
     int m_focusMargin = 0;
     int m_drawMode = 1;
-    // Shared with other controls showing the same files.
-    win::SharedBitmap m_normal;
-    win::SharedBitmap m_down;
-    win::SharedBitmap m_disabled;
-    win::SharedBitmap m_mask;
-    win::SharedBitmap m_over;
-    win::SharedBitmap m_focus;
+    // Shared with other controls showing the same files, each decoded when
+    // first drawn (the mask when the window is shaped).
+    SkinImage::Picture m_normal;
+    SkinImage::Picture m_down;
+    SkinImage::Picture m_disabled;
+    SkinImage::Picture m_mask;
+    SkinImage::Picture m_over;
+    SkinImage::Picture m_focus;
 };

@@ -3,6 +3,7 @@
 #include "win/Handles.h"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace SkinImage {
@@ -33,22 +34,39 @@ HGDIOBJ LoadFileObject(const void* path)
 
 }  // namespace
 
-win::SharedBitmap ShareFile(const std::string& path)
+namespace {
+
+// The table key of a picture file: its name, size and time of the last
+// write (empty when it is no file).
+std::string KeyOfFile(const std::string& path)
 {
     if (path.empty())
-        return win::SharedBitmap();
+        return std::string();
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return win::SharedBitmap();
+        return std::string();
     std::string key = path;
     ::CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "|%lu|%lu|%lu", static_cast<unsigned long>(data.nFileSizeLow),
                   static_cast<unsigned long>(data.ftLastWriteTime.dwHighDateTime),
                   static_cast<unsigned long>(data.ftLastWriteTime.dwLowDateTime));
-    key = "file:" + key + stamp;
+    return "file:" + key + stamp;
+}
+
+win::SharedBitmap ShareKeyedFile(const std::string& key, const std::string& path)
+{
+    if (key.empty())
+        return win::SharedBitmap();
     return win::SharedBitmap(win::SharedGdiRef::Acquire(key, &LoadFileObject, &path));
+}
+
+}  // namespace
+
+win::SharedBitmap ShareFile(const std::string& path)
+{
+    return ShareKeyedFile(KeyOfFile(path), path);
 }
 
 win::SharedBitmap ShareResource(UINT id)
@@ -57,6 +75,49 @@ win::SharedBitmap ShareResource(UINT id)
         return win::SharedBitmap();
     return win::SharedBitmap::Adopt(static_cast<HBITMAP>(
         ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
+}
+
+Picture Picture::File(const char* path)
+{
+    Picture picture;
+    if (path)
+        picture.m_path = path;
+    return picture;
+}
+
+Picture Picture::Ready(const win::SharedBitmap& bitmap)
+{
+    Picture picture;
+    picture.m_bitmap = bitmap;
+    return picture;
+}
+
+HBITMAP Picture::Get() const
+{
+    if (!m_path.empty() && !m_decoded) {
+        m_key = KeyOfFile(m_path);
+        m_bitmap = ShareKeyedFile(m_key, m_path);
+        if (!m_bitmap.IsValid())
+            m_key.clear();
+        m_decoded = true;
+    }
+    return m_bitmap.Get();
+}
+
+std::string Picture::CurrentKey() const
+{
+    if (m_path.empty())
+        return std::string();
+    return m_decoded ? m_key : KeyOfFile(m_path);
+}
+
+void Picture::Release() const
+{
+    if (m_path.empty())
+        return;
+    m_bitmap.Reset();
+    m_key.clear();
+    m_decoded = false;
 }
 
 SIZE Size(HBITMAP bitmap)
@@ -140,24 +201,19 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
     return CreateRegionFromBitmap(bitmap, SIZE{0, 0}, transparent);
 }
 
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
+namespace {
+
+// The rectangles of the shape pixels of the top-left `size` pixels: one per
+// run of such pixels in a row; a row with the same runs as the row above
+// widens that band instead. False when the bitmap cannot be read.
+bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<RECT>& rects)
 {
-    SIZE size = Size(bitmap);
-    if (!bitmap || size.cx <= 0 || size.cy <= 0)
-        return nullptr;
-    if (limit.cx > 0 && limit.cx < size.cx)
-        size.cx = limit.cx;
-    if (limit.cy > 0 && limit.cy < size.cy)
-        size.cy = limit.cy;
     std::vector<DWORD> pixels;
     if (!ReadPixels(bitmap, size, pixels))
-        return nullptr;
-
-    // One rectangle per run of shape pixels; a row with the same runs as the
-    // row above widens that band instead.
+        return false;
     const DWORD key = (static_cast<DWORD>(GetRValue(transparent)) << 16) |
                       (static_cast<DWORD>(GetGValue(transparent)) << 8) | GetBValue(transparent);
-    std::vector<RECT> rects;
+    rects.clear();
     size_t bandFirst = 0, bandCount = 0;
     for (LONG y = 0; y < size.cy; ++y) {
         const DWORD* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(size.cx)];
@@ -184,6 +240,12 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
             bandCount = rowCount;
         }
     }
+    return true;
+}
+
+// The region of `rects` (none: an empty region); null when it cannot be made.
+HRGN RegionOfShape(const std::vector<RECT>& rects)
+{
     if (rects.empty())
         return ::CreateRectRgn(0, 0, 0, 0);
 
@@ -221,12 +283,29 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
     return parts.front();
 }
 
-void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode)
+}  // namespace
+
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
 {
-    if (!hwnd || !mask)
-        return;
-    // Only what the window can show is cut from the mask: its own size, or,
-    // before it has one, its parent's client area (else the screen's).
+    SIZE size = Size(bitmap);
+    if (!bitmap || size.cx <= 0 || size.cy <= 0)
+        return nullptr;
+    if (limit.cx > 0 && limit.cx < size.cx)
+        size.cx = limit.cx;
+    if (limit.cy > 0 && limit.cy < size.cy)
+        size.cy = limit.cy;
+    std::vector<RECT> rects;
+    if (!ShapeRects(bitmap, size, transparent, rects))
+        return nullptr;
+    return RegionOfShape(rects);
+}
+
+namespace {
+
+// The part of a mask of size `full` that `hwnd` can show: its own size, or,
+// before it has one, its parent's client area (else the screen's).
+SIZE ShapeSize(HWND hwnd, SIZE full)
+{
     RECT window{0, 0, 0, 0};
     ::GetWindowRect(hwnd, &window);
     SIZE limit{window.right - window.left, window.bottom - window.top};
@@ -237,13 +316,97 @@ void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode)
             room = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
         limit = SIZE{room.right, room.bottom};
     }
-    const SIZE full = Size(mask);
-    const SIZE used{full.cx < limit.cx ? full.cx : limit.cx, full.cy < limit.cy ? full.cy : limit.cy};
-    HRGN region = CreateRegionFromBitmap(mask, used);
+    return SIZE{full.cx < limit.cx ? full.cx : limit.cx, full.cy < limit.cy ? full.cy : limit.cy};
+}
+
+void SetShape(HWND hwnd, HRGN region, SIZE used, int drawMode)
+{
     if (region && !::SetWindowRgn(hwnd, region, TRUE))
         ::DeleteObject(region);  // else the window owns it now
     if (NormalizeDrawMode(drawMode) == kCopy)
         ::SetWindowPos(hwnd, nullptr, 0, 0, used.cx, used.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Shapes already read from mask files, by file key and size, and the sizes
+// of those files. Only small shapes are kept (a few rectangles each for the
+// usual rounded masks).
+const size_t kMaxKeptRects = 4096;
+
+struct ShapeTable {
+    ShapeTable() { ::InitializeCriticalSection(&lock); }
+    // Copies the entry of `key` of `entries` into `value`; false when none.
+    template <typename T>
+    bool Find(const std::map<std::string, T>& entries, const std::string& key, T& value)
+    {
+        ::EnterCriticalSection(&lock);
+        auto found = entries.find(key);
+        const bool known = found != entries.end();
+        if (known)
+            value = found->second;
+        ::LeaveCriticalSection(&lock);
+        return known;
+    }
+    CRITICAL_SECTION lock;
+    std::map<std::string, std::vector<RECT>> shapes;
+    std::map<std::string, SIZE> sizes;
+};
+
+ShapeTable& Shapes()
+{
+    static ShapeTable* table = new ShapeTable();  // never destroyed, as the picture table
+    return *table;
+}
+
+}  // namespace
+
+void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode)
+{
+    if (!hwnd || !mask)
+        return;
+    const SIZE used = ShapeSize(hwnd, Size(mask));
+    SetShape(hwnd, CreateRegionFromBitmap(mask, used), used, drawMode);
+}
+
+void ShapeWindow(HWND hwnd, const Picture& mask, int drawMode)
+{
+    if (!hwnd)
+        return;
+    const std::string fileKey = mask.CurrentKey();
+    if (fileKey.empty()) {
+        ShapeWindow(hwnd, mask.Get(), drawMode);
+        return;
+    }
+    // A shape known from before needs no decoding.
+    ShapeTable& table = Shapes();
+    SIZE full{0, 0};
+    if (!table.Find(table.sizes, fileKey, full)) {
+        HBITMAP bitmap = mask.Get();
+        if (!bitmap || mask.FileKey() != fileKey) {
+            ShapeWindow(hwnd, bitmap, drawMode);  // changed meanwhile: not kept
+            return;
+        }
+        full = Size(bitmap);
+    }
+    const SIZE used = ShapeSize(hwnd, full);
+    char size[32];
+    std::snprintf(size, sizeof size, "|%ldx%ld", static_cast<long>(used.cx), static_cast<long>(used.cy));
+    const std::string key = fileKey + size;
+    std::vector<RECT> rects;
+    if (!table.Find(table.shapes, key, rects)) {
+        HBITMAP bitmap = mask.Get();
+        if (!bitmap || mask.FileKey() != fileKey || used.cx <= 0 || used.cy <= 0 ||
+            !ShapeRects(bitmap, used, kTransparent, rects)) {
+            ShapeWindow(hwnd, bitmap, drawMode);
+            return;
+        }
+        if (rects.size() <= kMaxKeptRects) {
+            ::EnterCriticalSection(&table.lock);
+            table.shapes.emplace(key, rects);
+            table.sizes.emplace(fileKey, full);
+            ::LeaveCriticalSection(&table.lock);
+        }
+    }
+    SetShape(hwnd, RegionOfShape(rects), used, drawMode);
 }
 
 namespace {

@@ -31,6 +31,40 @@ win::SharedBitmap ShareFile(const std::string& path);
 // Bitmap resource `id` of the program (0 or missing: empty), held alone.
 win::SharedBitmap ShareResource(UINT id);
 
+// A picture decoded when it is first asked for: a file's name until then
+// (read through ShareFile at the first Get), or a bitmap made beforehand.
+// A control keeps the pictures of all its states but most are never shown.
+class Picture {
+public:
+    Picture() = default;
+    // The file `path` (null or empty: no picture).
+    static Picture File(const char* path);
+    static Picture File(const std::string& path) { return File(path.c_str()); }
+    static Picture Ready(const win::SharedBitmap& bitmap);
+
+    // The bitmap, decoded now if it was not yet; null when there is none.
+    HBITMAP Get() const;
+    operator HBITMAP() const { return Get(); }
+    bool IsValid() const { return Get() != nullptr; }
+    // True when the picture is decoded now (or was made beforehand).
+    bool IsDecoded() const { return m_path.empty() || m_decoded; }
+    // Lets go of a file's decoded bitmap (the next Get decodes it again);
+    // a bitmap made beforehand is kept.
+    void Release() const;
+    void Reset() { *this = Picture(); }
+    // The decoded file's name, size and time (empty for none or a bitmap
+    // made beforehand): equal keys, equal pictures.
+    const std::string& FileKey() const { return m_key; }
+    // The key the file has now, without decoding it (empty: no file).
+    std::string CurrentKey() const;
+
+private:
+    std::string m_path;
+    mutable bool m_decoded = false;
+    mutable std::string m_key;
+    mutable win::SharedBitmap m_bitmap;
+};
+
 // Width and height of a bitmap ((0,0) for none).
 SIZE Size(HBITMAP bitmap);
 
@@ -47,6 +81,9 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent = k
 // its size, or before it has one its parent's client area. In draw mode
 // kCopy the window then takes the size of the part used.
 void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode);
+// The same with a mask file: the shape of one file at one size is read from
+// its pixels once and copied for every further window.
+void ShapeWindow(HWND hwnd, const Picture& mask, int drawMode);
 
 // Draws `image` into `rect` of `dc`:
 //   kTile: the image repeated from the rectangle's top-left corner, the last

@@ -25,22 +25,23 @@ void SkinStatic::SetImages(const char* image0, const char* image1, const char* i
                            const char* image3, const char* image4, const char* mask, int drawMode)
 {
     const char* names[kStates] = {image0, image1, image2, image3, image4};
-    win::SharedBitmap images[kStates];
+    SkinImage::Picture images[kStates];
     for (int i = 0; i < kStates; ++i)
-        images[i] = names[i] ? SkinImage::ShareFile(names[i]) : win::SharedBitmap();
-    TakeImages(images, mask ? SkinImage::ShareFile(mask) : win::SharedBitmap(), drawMode);
+        images[i] = SkinImage::Picture::File(names[i]);
+    TakeImages(images, SkinImage::Picture::File(mask), drawMode);
 }
 
 void SkinStatic::SetImages(UINT image0, UINT image1, UINT image2, UINT image3, UINT image4, UINT mask,
                            int drawMode)
 {
-    auto load = &SkinImage::ShareResource;
-    win::SharedBitmap images[kStates] = {load(image0), load(image1), load(image2), load(image3),
-                                         load(image4)};
+    auto load = [](UINT id) { return SkinImage::Picture::Ready(SkinImage::ShareResource(id)); };
+    const SkinImage::Picture images[kStates] = {load(image0), load(image1), load(image2), load(image3),
+                                                load(image4)};
     TakeImages(images, load(mask), drawMode);
 }
 
-void SkinStatic::TakeImages(win::SharedBitmap images[kStates], win::SharedBitmap mask, int drawMode)
+void SkinStatic::TakeImages(const SkinImage::Picture images[kStates], const SkinImage::Picture& mask,
+                            int drawMode)
 {
     for (int i = 0; i < kStates; ++i)
         m_images[i] = images[i];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MyStatic.h"
+#include "SkinImage.h"
 #include "win/Handles.h"
 #include "win/SharedGdi.h"
 
@@ -34,11 +35,13 @@ protected:
     void Paint(HDC dc, const RECT& client) override;
 
 private:
-    void TakeImages(win::SharedBitmap images[kStates], win::SharedBitmap mask, int drawMode);
+    void TakeImages(const SkinImage::Picture images[kStates], const SkinImage::Picture& mask, int drawMode);
     void ApplyMask();
 
     int m_drawMode = 1;
-    win::SharedBitmap m_images[kStates];  // shared with other controls showing the same files
-    win::SharedBitmap m_mask;
+    // Shared with other controls showing the same files; a state's image is
+    // decoded when first shown, the mask when the window is shaped.
+    SkinImage::Picture m_images[kStates];
+    SkinImage::Picture m_mask;
     int m_state = 0;
 };

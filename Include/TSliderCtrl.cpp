@@ -6,11 +6,7 @@
 
 TSliderCtrl::TSliderCtrl() {}
 
-TSliderCtrl::~TSliderCtrl()
-{
-    if (m_backgroundDc.IsValid() && m_oldBitmap)
-        ::SelectObject(m_backgroundDc, m_oldBitmap);
-}
+TSliderCtrl::~TSliderCtrl() {}
 
 bool TSliderCtrl::SubclassControl(HWND hwnd)
 {
@@ -54,15 +50,15 @@ void TSliderCtrl::TakeBackground(HDC like)
     ::GetClientRect(hwnd_, &client);
     if (client.right <= 0 || client.bottom <= 0)
         return;
-    m_backgroundDc = win::MemDC(like);
-    if (!m_backgroundDc.IsValid())
+    win::MemDC dc(like);
+    if (!dc.IsValid())
         return;
     m_background.Reset(::CreateCompatibleBitmap(like, client.right, client.bottom));
     if (!m_background.IsValid())
         return;
-    m_oldBitmap = ::SelectObject(m_backgroundDc, m_background);
+    win::SelectObj keep(dc, m_background);
     m_size = SIZE{client.right, client.bottom};
-    BkDialog::PaintBehind(hwnd_, m_backgroundDc);
+    BkDialog::PaintBehind(hwnd_, dc);
 }
 
 void TSliderCtrl::ShowBackgroundBehind(HDC dc, const RECT& area)
@@ -72,18 +68,21 @@ void TSliderCtrl::ShowBackgroundBehind(HDC dc, const RECT& area)
     (void)area;
     win::MemDC colorDc(dc);
     win::MemDC maskDc(dc);
+    win::MemDC backgroundDc(dc);
     win::AutoBitmap color(::CreateCompatibleBitmap(dc, w, h));
     win::AutoBitmap mask(::CreateBitmap(w, h, 1, 1, nullptr));
-    if (!colorDc.IsValid() || !maskDc.IsValid() || !color.IsValid() || !mask.IsValid())
+    if (!colorDc.IsValid() || !maskDc.IsValid() || !backgroundDc.IsValid() || !color.IsValid() ||
+        !mask.IsValid())
         return;
     win::SelectObj selColor(colorDc, color);
     win::SelectObj selMask(maskDc, mask);
+    win::SelectObj selBackground(backgroundDc, m_background);
 
     const COLORREF oldBk = ::SetBkColor(dc, RGB(0, 0, 0));
     const COLORREF oldText = ::SetTextColor(dc, RGB(255, 255, 255));
     // What is drawn so far, and the parent's picture in its place.
     ::BitBlt(colorDc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    ::BitBlt(dc, 0, 0, w, h, m_backgroundDc, 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, w, h, backgroundDc, 0, 0, SRCCOPY);
     // The white pixels of the drawing become the mask's 1 bits.
     ::SetBkColor(colorDc, RGB(255, 255, 255));
     ::BitBlt(maskDc, 0, 0, w, h, colorDc, 0, 0, SRCCOPY);

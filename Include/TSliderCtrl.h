@@ -37,8 +37,6 @@ private:
     void TakeBackground(HDC like);
     void ShowBackgroundBehind(HDC dc, const RECT& area);
 
-    win::MemDC m_backgroundDc;
-    win::AutoBitmap m_background;
-    HGDIOBJ m_oldBitmap = nullptr;
+    win::AutoBitmap m_background;  // selected into a memory DC only while drawing
     SIZE m_size{0, 0};
 };

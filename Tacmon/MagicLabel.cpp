@@ -57,7 +57,7 @@ void MagicLabel::Init()
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynA(lf.lfFaceName, "System", LF_FACESIZE);
-    m_font.Reset(::CreateFontIndirectA(&lf));
+    m_font = win::ShareFont(lf);
     Render();
     m_step = 4;
     m_interval = 200;
@@ -123,7 +123,7 @@ void MagicLabel::SetFont(HFONT font)
     LOGFONTA lf{};
     if (!font || !::GetObjectA(font, sizeof lf, &lf))
         return;
-    m_font.Reset(::CreateFontIndirectA(&lf));
+    m_font = win::ShareFont(lf);
     Render();
     ApplyAlign();
     Repaint();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/Handles.h"
+#include "win/SharedGdi.h"
 #include "win/Wnd.h"
 
 #include <windows.h>
@@ -71,7 +72,7 @@ private:
     int m_mode = kStill;
     int m_align = 0x11;
     std::string m_text;
-    win::AutoFont m_font;
+    win::SharedFont m_font;  // shared with the controls of the same font
     int m_textWidth = 0;
     int m_textHeight = 0;
     COLORREF m_bkColor = RGB(0, 0, 0);

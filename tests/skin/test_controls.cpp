@@ -449,6 +449,10 @@ TEST_CASE("Readouts made from the same files share one copy of each picture and 
         VGDisplayButton second;
         REQUIRE(second.CreateFromSkin(element, host, 5109));
         CHECK(win::SharedGdiRef::KeyedCount() == keyedOne);
+        // A state not shown yet has its picture decoded when first asked
+        // for, once for both.
+        CHECK(second.Indicator().Image(1) != nullptr);
+        CHECK(win::SharedGdiRef::KeyedCount() == keyedOne + 1);
         for (int state = 0; state < SkinStatic::kStates; ++state) {
             CAPTURE(state);
             CHECK(first.Indicator().Image(state) == second.Indicator().Image(state));
@@ -478,6 +482,34 @@ TEST_CASE("Readouts made from the same files share one copy of each picture and 
     CHECK(SkinImage::Size(red).cx == 4);
     CHECK(SkinImage::Size(blue).cx == 6);
     CHECK_FALSE(SkinImage::ShareFile(ScratchDir() + "missing.bmp").IsValid());
+}
+
+TEST_CASE("Windows shaped by the same mask file take the same shape; a rewritten mask gives its new shape")
+{
+    Host host;
+    SkinElement e = Element(false);
+    e.buttonMask = Bmp("shape.bmp", 30, 30, [](int x, int y) {
+        return (x - 15) * (x - 15) + (y - 15) * (y - 15) < 15 * 15 ? RGB(0, 0, 0) : kWhite;
+    });
+    auto shapeOf = [&](VGDisplayButton& readout, int id) {
+        REQUIRE(readout.CreateFromSkin(e, host, id));
+        HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+        REQUIRE(::GetWindowRgn(readout.Button().hwnd(), region) != ERROR);
+        return region;
+    };
+    VGDisplayButton first, second, third;
+    win::AutoRgn disc(shapeOf(first, 5106));
+    win::AutoRgn again(shapeOf(second, 5109));
+    CHECK(::PtInRegion(again, 15, 15));
+    CHECK_FALSE(::PtInRegion(again, 1, 1));
+    CHECK(::EqualRgn(disc, again));
+
+    ::Sleep(20);
+    // The left third only.
+    Bmp("shape.bmp", 30, 30, [](int x, int) { return x < 10 ? RGB(0, 0, 0) : kWhite; });
+    win::AutoRgn stripe(shapeOf(third, 5112));
+    CHECK(::PtInRegion(stripe, 1, 1));
+    CHECK_FALSE(::PtInRegion(stripe, 15, 15));
 }
 
 TEST_CASE("A mask larger than its element is cut to the element")
