@@ -13,17 +13,6 @@
 #include "win/Resources.h"
 #include "resource_panels.h"
 
-int WholePart(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int Fahrenheit(int celsius)
 {
     return WholePart(celsius * 1.8 + 32.0);

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#include "Include/base/Rounding.h"
 #include <vector>
 
 #include "BkDialog.h"
@@ -72,8 +74,6 @@ private:
     win::AutoFont titleFont_;  // the title's when its text needs a smaller one
 };
 
-// Whole part of a value toward zero, kept within the int range (0 for NaN).
-int WholePart(double value);
 // Fahrenheit of whole degrees Celsius, truncated: C x 1.8 + 32.
 int Fahrenheit(int celsius);
 // "%d C/ %d F".

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Include/base/Rounding.h"
+
 namespace PanelLayout {
 
 RECT Area(bool hasDoor, int doorLeft, const RECT& helpPane, SIZE natural) {
@@ -23,7 +25,7 @@ Scale ScaleFor(SIZE natural, SIZE room) {
 }
 
 RECT ScaleRect(const RECT& r, const Scale& s) {
-    auto at = [](LONG v, double f) { return static_cast<LONG>(std::floor(v * f + 0.5)); };
+    auto at = [](LONG v, double f) { return static_cast<LONG>(NearestUp(v * f)); };
     return RECT{at(r.left, s.x), at(r.top, s.y), at(r.right, s.x), at(r.bottom, s.y)};
 }
 
@@ -50,7 +52,7 @@ TitleFit FitTitle(int width, int height, int fontHeight, const Measure& measure)
 RECT BelowTitle(const RECT& r, int oldBottom, int newBottom, int height) {
     if (newBottom == oldBottom || r.top < oldBottom || oldBottom >= height) return r;
     const double f = double(height - newBottom) / (height - oldBottom);
-    auto at = [&](LONG v) { return static_cast<LONG>(std::floor(newBottom + (v - oldBottom) * f + 0.5)); };
+    auto at = [&](LONG v) { return static_cast<LONG>(NearestUp(newBottom + (v - oldBottom) * f)); };
     return RECT{r.left, at(r.top), r.right, at(r.bottom)};
 }
 

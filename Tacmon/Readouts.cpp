@@ -53,9 +53,9 @@ std::string Readouts::FanText(const VMFan& fan) {
         return text;
     }
     switch (fan.GetZone()) {
-    case 3: return "\nLow";
-    case 2: return "\nMiddle";
-    case 1: return "\nHigh";
+    case VMFan::kZoneLow: return "\nLow";
+    case VMFan::kZoneMiddle: return "\nMiddle";
+    case VMFan::kZoneHigh: return "\nHigh";
     default: return std::string();
     }
 }

@@ -11,14 +11,7 @@
 
 int Hundredths(double volts)
 {
-    const double v = std::floor(volts * 100.0 + 0.5);
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(v);
+    return NearestUp(volts * 100.0);
 }
 
 namespace {

@@ -102,7 +102,7 @@ bool VMFan::ReadFanSettings(const IniDocument& ini) {
     SetDivisor(static_cast<uint8_t>(check ? CheckedInt(ini, "Divisor", 2, 1, 128) : ReadItemByte(ini, "Divisor", 2)));
     m_useRpm = ReadItemFlag(ini, "UseRPM");
     const int factor = check ? CheckedInt(ini, "RPMFactor", 100, 1, INT_MAX) : ReadItemInt(ini, "RPMFactor", 100);
-    m_rpmFactor = static_cast<float>(factor / 100.0);
+    m_rpmFactor = static_cast<float>(factor / kHundredths);
     return true;
 }
 
@@ -116,7 +116,7 @@ bool VMFan::LoadDefault(const IniDocument& ini) { return ReadFanSettings(ini); }
 bool VMFan::WriteFanSettings(const std::string& path) {
     bool ok = WriteSettingsIni(path);
     ok = WriteItemInt(path, "Divisor", m_divisor) && ok;
-    ok = WriteItemInt(path, "RPMFactor", Nearest(static_cast<double>(m_rpmFactor) * 100.0)) && ok;
+    ok = WriteItemInt(path, "RPMFactor", Nearest(static_cast<double>(m_rpmFactor) * kHundredths)) && ok;
     return ok;
 }
 

@@ -31,6 +31,8 @@ public:
     bool IsDivisorSet() const { return m_divisorSet; }
     bool IsUseRpm() const { return m_useRpm; }
     void SetUseRpm(bool on) { m_useRpm = on; }
+    // The temperature zone of a fan under temperature control.
+    enum Zone : uint8_t { kZoneNone = 0, kZoneHigh = 1, kZoneMiddle = 2, kZoneLow = 3 };
     uint8_t GetZone() const { return m_zone; }
     float GetRpmFactor() const { return m_rpmFactor; }
     bool AreLimitsWritten() const { return m_limitsWritten; }

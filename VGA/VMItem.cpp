@@ -47,9 +47,9 @@ bool VMItem::IsAlarm() const {
     if (!m_valueSet) return false;
     const double v = m_value;
     switch (m_type) {
-    case 1: return v > m_hiLimit || v < m_lowLimit;
-    case 2: return v > m_hiLimit;
-    case 3: return v < m_lowLimit;
+    case kAlarmOutside: return v > m_hiLimit || v < m_lowLimit;
+    case kAlarmAbove: return v > m_hiLimit;
+    case kAlarmBelow: return v < m_lowLimit;
     default: return false;
     }
 }
@@ -220,7 +220,7 @@ int VMItem::CheckedInt(const IniDocument& ini, const char* key, int def, int lo,
 int VMItem::CheckedLimit(const IniDocument& ini, const char* key, int value, double lo, double hi) const {
     const int fallback = m_defaults->GetInt(m_section.c_str(), key, 0);
     if (value == fallback) return value;
-    const double limit = value / 100.0;
+    const double limit = value / kHundredths;
     if (limit >= lo && limit <= hi && LimitFits(limit)) return value;
     Replaced(ini, key, std::to_string(value));
     return fallback;
@@ -253,16 +253,16 @@ bool VMItem::ReadSettingsIni(const IniDocument& ini) {
     const bool beep = ReadItemFlag(ini, "BeepEnable");
     const bool warning = ReadItemFlag(ini, "WarningEnable");
     const bool shutDown = ReadItemFlag(ini, "ShutDownEnable");
-    const int shutDownTime = ReadItemInt(ini, "ShutDownTime", 30);
-    double hiLimit = ReadItemInt(ini, "HiLimit", 0) / 100.0;
-    double lowLimit = ReadItemInt(ini, "LowLimit", 0) / 100.0;
-    const double hiBound = ReadItemInt(ini, "HiBound", 0) / 100.0;
-    const double lowBound = ReadItemInt(ini, "LowBound", 0) / 100.0;
+    const int shutDownTime = ReadItemInt(ini, "ShutDownTime", kDefaultShutDownTime);
+    double hiLimit = ReadItemInt(ini, "HiLimit", 0) / kHundredths;
+    double lowLimit = ReadItemInt(ini, "LowLimit", 0) / kHundredths;
+    const double hiBound = ReadItemInt(ini, "HiBound", 0) / kHundredths;
+    const double lowBound = ReadItemInt(ini, "LowBound", 0) / kHundredths;
     if (IsChecking()) {
-        const int hi = CheckedLimit(ini, "HiLimit", Nearest(hiLimit * 100.0), lowBound, hiBound);
-        const int lo = CheckedLimit(ini, "LowLimit", Nearest(lowLimit * 100.0), lowBound, hiBound);
-        hiLimit = hi / 100.0;
-        lowLimit = lo / 100.0;
+        const int hi = CheckedLimit(ini, "HiLimit", Nearest(hiLimit * kHundredths), lowBound, hiBound);
+        const int lo = CheckedLimit(ini, "LowLimit", Nearest(lowLimit * kHundredths), lowBound, hiBound);
+        hiLimit = hi / kHundredths;
+        lowLimit = lo / kHundredths;
     }
 
     SetName(name);
@@ -286,10 +286,10 @@ bool VMItem::WriteSettingsIni(const std::string& path) {
     ok = WriteItemString(path, "WarningEnable", m_warning ? "1" : "0") && ok;
     ok = WriteItemString(path, "ShutDownEnable", m_shutDown ? "1" : "0") && ok;
     ok = WriteItemInt(path, "ShutDownTime", m_shutDownTime) && ok;
-    ok = WriteItemInt(path, "HiLimit", Nearest(m_hiLimit * 100.0)) && ok;
-    ok = WriteItemInt(path, "LowLimit", Nearest(m_lowLimit * 100.0)) && ok;
-    ok = WriteItemInt(path, "HiBound", Nearest(m_hiBound * 100.0)) && ok;
-    ok = WriteItemInt(path, "LowBound", Nearest(m_lowBound * 100.0)) && ok;
+    ok = WriteItemInt(path, "HiLimit", Nearest(m_hiLimit * kHundredths)) && ok;
+    ok = WriteItemInt(path, "LowLimit", Nearest(m_lowLimit * kHundredths)) && ok;
+    ok = WriteItemInt(path, "HiBound", Nearest(m_hiBound * kHundredths)) && ok;
+    ok = WriteItemInt(path, "LowBound", Nearest(m_lowBound * kHundredths)) && ok;
     return ok;
 }
 
@@ -332,18 +332,6 @@ bool VMItem::WriteItemInt(const std::string& path, const char* key, int value) c
     char text[16];
     std::snprintf(text, sizeof(text), "%d", value);
     return WriteItemString(path, key, text);
-}
-
-int VMItem::WholePart(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
-
-int VMItem::Nearest(double v) {
-    if (std::isnan(v)) return 0;
-    return WholePart(v < 0 ? v - 0.5 : v + 0.5);
 }
 
 uint8_t VMItem::ClampCode(int n) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Include/base/IniDocument.h"
+#include "Include/base/Rounding.h"
 
 class I2cPort;
 
@@ -21,6 +22,13 @@ struct ReplacedValue {
 
 class VMItem {
 public:
+    // How a reading is tested against the limits (the description's "Type").
+    enum AlarmKind : uint8_t { kAlarmNever = 0, kAlarmOutside = 1, kAlarmAbove = 2, kAlarmBelow = 3 };
+    // The files hold limits, bounds and factors in hundredths.
+    static constexpr double kHundredths = 100.0;
+    // Seconds in alarm before the power-off, when the settings give none.
+    static constexpr int kDefaultShutDownTime = 30;
+
     VMItem();
     virtual ~VMItem();
     VMItem(const VMItem&) = delete;
@@ -134,10 +142,6 @@ protected:
     bool WriteItemString(const std::string& path, const char* key, const std::string& text) const;
     bool WriteItemInt(const std::string& path, const char* key, int value) const;
 
-    // Whole part of v (toward zero), saturated to the int range; 0 for NaN.
-    static int WholePart(double v);
-    // v rounded to the nearest whole number, saturated to the int range.
-    static int Nearest(double v);
     // A register code: n kept within 0..255.
     static uint8_t ClampCode(int n);
     // A byte shifted within 8 bits; a shift of 8 or more leaves nothing.
@@ -153,7 +157,7 @@ protected:
     bool m_shutDownRequest = false;
     int64_t m_frequency = 0;
     int64_t m_alarmSince = 0;
-    int m_shutDownTime = 30;
+    int m_shutDownTime = kDefaultShutDownTime;
     bool m_readOk = false;
     bool m_readFailed = false;
     uint8_t m_chipId = 0;

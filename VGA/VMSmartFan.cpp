@@ -4,8 +4,8 @@ VMSmartFan::VMSmartFan() = default;
 
 uint8_t VMSmartFan::RateOf(int zone) const {
     switch (zone) {
-    case 1: return m_rateHi;
-    case 2: return m_rateMid;
+    case kZoneHigh: return m_rateHi;
+    case kZoneMiddle: return m_rateMid;
     default: return m_rateLow;
     }
 }
@@ -16,21 +16,21 @@ void VMSmartFan::Update() {
             // Without its temperature the fan must not stay at a low zone's
             // duty: control drops to the high duty.
             m_smartEnabled = false;
-            m_zoneState = 0;
+            m_zoneState = kZoneNone;
             SetDutyCycle(m_rateHi);
         } else if (m_reference->HasValue()) {
             // Until the reference delivers its first reading the duty stays.
             const double t = m_reference->GetValue();
             int z;
-            if (t >= m_tempHi) z = 1;
-            else if (t >= m_tempLow) z = 2;
-            else z = 3;
-            if (m_zoneState == 1 && z != 1) {
-                z = t >= static_cast<int>(m_tempHi) - m_tolerance ? 1 : 2;
-            } else if (m_zoneState == 2 && z == 3) {
-                z = t >= static_cast<int>(m_tempLow) - m_tolerance ? 2 : 3;
+            if (t >= m_tempHi) z = kZoneHigh;
+            else if (t >= m_tempLow) z = kZoneMiddle;
+            else z = kZoneLow;
+            if (m_zoneState == kZoneHigh && z != kZoneHigh) {
+                z = t >= static_cast<int>(m_tempHi) - m_tolerance ? kZoneHigh : kZoneMiddle;
+            } else if (m_zoneState == kZoneMiddle && z == kZoneLow) {
+                z = t >= static_cast<int>(m_tempLow) - m_tolerance ? kZoneMiddle : kZoneLow;
             }
-            if (m_zoneState == 0 || m_zoneState != z) {
+            if (m_zoneState == kZoneNone || m_zoneState != z) {
                 SetDutyCycle(RateOf(z));
                 m_zoneState = z;
             }

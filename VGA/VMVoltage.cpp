@@ -3,13 +3,9 @@
 VMVoltage::VMVoltage() = default;
 
 uint8_t VMVoltage::LevelCode(uint8_t level) {
-    switch (level) {
-    case 0: return 0x0F;
-    case 1: return 0x0E;
-    case 2: return 0x0B;
-    case 3: return 0x0A;
-    default: return 0x00;
-    }
+    // The chip's codes of the levels, lowest level first.
+    static const uint8_t kCodes[kMaxLevels] = {0x0F, 0x0E, 0x0B, 0x0A};
+    return level < kMaxLevels ? kCodes[level] : 0x00;
 }
 
 void VMVoltage::SetDivider(int r1, int r2) {
@@ -92,7 +88,7 @@ bool VMVoltage::ReadOwnSettings(const IniDocument& ini, bool write) {
     if (IsChecking()) {
         // The chip knows four level codes; a level outside the item's levels
         // is not set: the one of the defaults stays.
-        if (m_levelNum > 4) {
+        if (m_levelNum > kMaxLevels) {
             Replaced(ini, "LevelNum", std::to_string(m_levelNum));
             m_levelNum = levelNum;
         }

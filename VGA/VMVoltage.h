@@ -37,6 +37,8 @@ public:
     uint8_t GetCurrentLevel() const { return m_currentLevel; }
     uint8_t GetLevelAddr() const { return m_levelAddr; }
 
+    // The levels the chip knows.
+    static constexpr uint8_t kMaxLevels = 4;
     static uint8_t LevelCode(uint8_t level);
 
 protected:
