@@ -170,8 +170,9 @@ void VMItem::EndCheck() {
     m_sectionChecked = false;
 }
 
-void VMItem::Replaced(const IniDocument& ini, const char* key, const std::string& text) const {
-    if (m_replaced) m_replaced->push_back({ini.Path(), m_section, key, text});
+void VMItem::Replaced(const IniDocument& ini, const char* key, const std::string& text,
+                      const std::string& problem) const {
+    if (m_replaced) m_replaced->push_back({ini.Path(), m_section, key, text, problem});
 }
 
 bool VMItem::LimitFits(double) const { return true; }
@@ -180,38 +181,17 @@ void VMItem::CheckSection(const IniDocument& ini) {
     if (!IsChecking() || m_sectionChecked) return;
     m_sectionChecked = true;
     m_sectionMissing = !ini.HasSection(m_section.c_str());
-    if (m_sectionMissing) Replaced(ini, "", "");
-}
-
-bool VMItem::ParseWhole(const char* text, int& value) {
-    while (*text == ' ' || *text == '\t') ++text;
-    bool negative = false;
-    if (*text == '-' || *text == '+') negative = *text++ == '-';
-    if (*text < '0' || *text > '9') return false;
-    long long n = 0;
-    while (*text >= '0' && *text <= '9') {
-        n = n * 10 + (*text++ - '0');
-        if (n > 2147483648LL) return false;
-    }
-    while (*text == ' ' || *text == '\t') ++text;
-    if (*text) return false;
-    if (negative) n = -n;
-    if (n > INT_MAX || n < INT_MIN) return false;
-    value = static_cast<int>(n);
-    return true;
+    if (m_sectionMissing) Replaced(ini, "", "", "section missing");
 }
 
 int VMItem::CheckedInt(const IniDocument& ini, const char* key, int def, int lo, int hi) const {
     auto fallback = [&] { return m_defaults->GetInt(m_section.c_str(), key, def); };
     if (m_sectionMissing) return fallback();
     const std::string* text = ini.Find(m_section.c_str(), key);
-    if (!text) {
-        Replaced(ini, key, "");
-        return fallback();
-    }
     int value = 0;
-    if (!ParseWhole(text->c_str(), value) || value < lo || value > hi) {
-        Replaced(ini, key, *text);
+    const std::string problem = IniReader::WholeProblem(text, lo, hi, value);
+    if (!problem.empty()) {
+        Replaced(ini, key, text ? *text : std::string(), problem);
         return fallback();
     }
     return value;
@@ -222,7 +202,7 @@ int VMItem::CheckedLimit(const IniDocument& ini, const char* key, int value, dou
     if (value == fallback) return value;
     const double limit = value / kHundredths;
     if (limit >= lo && limit <= hi && LimitFits(limit)) return value;
-    Replaced(ini, key, std::to_string(value));
+    Replaced(ini, key, std::to_string(value), "\"" + std::to_string(value) + "\" is outside the bounds or the chip's range");
     return fallback;
 }
 
@@ -243,7 +223,7 @@ bool VMItem::ReadSettingsIni(const IniDocument& ini) {
     const bool nameFromDefaults = IsChecking() && (m_sectionMissing || !HasKey(ini, "Name"));
     if (nameFromDefaults) {
         name = m_defaults->GetString(m_section.c_str(), "Name", "");
-        if (!m_sectionMissing) Replaced(ini, "Name", "");
+        if (!m_sectionMissing) Replaced(ini, "Name", "", "missing");
     } else {
         name = ini.GetString(m_section.c_str(), "Name", "");
     }

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "Include/base/IniDocument.h"
+#include "Include/base/IniReader.h"
 #include "Include/base/Rounding.h"
 
 class I2cPort;
 
-// A settings value that was not taken as it stood: the file, section and key
-// it came from and the text found there ("" for a missing key or section).
-struct ReplacedValue {
-    std::string file;
-    std::string section;
-    std::string key;
-    std::string value;
-};
+// A settings value that was not taken as it stood (see IniProblem).
+using ReplacedValue = IniProblem;
 
 class VMItem {
 public:
@@ -92,9 +87,6 @@ public:
     static void SetCounterSource(CounterFn now, int64_t frequency);
 
     static bool FileExists(const std::string& path);
-    // A whole number as the profile files hold it: optional sign and digits,
-    // surrounding blanks allowed, within the int range.
-    static bool ParseWhole(const char* text, int& value);
 
     // While checking, every settings value read is tested: a missing section
     // or key, a value that is not a whole number, one outside its range or
@@ -119,8 +111,9 @@ protected:
 
     bool IsChecking() const { return m_replaced != nullptr; }
     size_t ReplacedCount() const { return m_replaced ? m_replaced->size() : 0; }
-    // Adds a replaced value to the check's list.
-    void Replaced(const IniDocument& ini, const char* key, const std::string& text) const;
+    // Adds a replaced value to the check's list: the text found and what is
+    // wrong with it.
+    void Replaced(const IniDocument& ini, const char* key, const std::string& text, const std::string& problem) const;
     // While checking, once per check: whether the item's section is in
     // ini; a missing one is listed once and its keys come from the
     // defaults without being listed each.

@@ -89,11 +89,11 @@ bool VMVoltage::ReadOwnSettings(const IniDocument& ini, bool write) {
         // The chip knows four level codes; a level outside the item's levels
         // is not set: the one of the defaults stays.
         if (m_levelNum > kMaxLevels) {
-            Replaced(ini, "LevelNum", std::to_string(m_levelNum));
+            Replaced(ini, "LevelNum", std::to_string(m_levelNum), "more levels than the chip knows");
             m_levelNum = levelNum;
         }
         if (m_currentLevel >= m_levelNum && m_levelNum > 0) {
-            Replaced(ini, "CurrentLevel", std::to_string(m_currentLevel));
+            Replaced(ini, "CurrentLevel", std::to_string(m_currentLevel), "not one of the item's levels");
             m_currentLevel = currentLevel;
             write = false;
         }

@@ -88,13 +88,13 @@ void VgaMonitor::AttachReferences(bool enabledOnly) {
 namespace {
 
 // Whether key in section holds a whole number within lo..hi; a missing key
-// passes unless required. Else error names the key and the text found.
+// passes unless required. Else error says which key and what is wrong.
 bool WholeKey(const IniDocument& ini, const std::string& section, const char* key, bool required, int lo, int hi,
               ReplacedValue& error) {
-    const std::string* text = ini.Find(section.c_str(), key);
+    IniReader reader(ini);
     int value = 0;
-    if (!text ? !required : VMItem::ParseWhole(text->c_str(), value) && value >= lo && value <= hi) return true;
-    error = {ini.Path(), section, key, text ? *text : std::string()};
+    if (reader.Whole(section.c_str(), key, lo, hi, required, value)) return true;
+    error = reader.Problems().front();
     return false;
 }
 
@@ -102,7 +102,7 @@ bool WholeKey(const IniDocument& ini, const std::string& section, const char* ke
 
 bool VgaMonitor::CheckChipIni(const IniDocument& ini) {
     if (!ini.Exists()) {
-        m_loadError = {ini.Path(), "", "", ""};
+        m_loadError = {ini.Path(), "", "", "", "file missing"};
         return false;
     }
     if (!WholeKey(ini, "Global", "ChipID", true, 1, 255, m_loadError)) return false;
@@ -119,7 +119,7 @@ bool VgaMonitor::CheckChipIni(const IniDocument& ini) {
 
 bool VgaMonitor::CheckDefIni(const IniDocument& ini) {
     if (!ini.Exists()) {
-        m_loadError = {ini.Path(), "", "", ""};
+        m_loadError = {ini.Path(), "", "", "", "file missing"};
         return false;
     }
     auto whole = [&](const std::string& section, std::initializer_list<const char*> keys, int lo, int hi) {
@@ -138,7 +138,8 @@ bool VgaMonitor::CheckDefIni(const IniDocument& ini) {
             if (!WholeKey(ini, section, key, true, INT_MIN, INT_MAX, m_loadError)) return false;
         }
         if (ini.GetInt(section.c_str(), "LowBound", 0) > ini.GetInt(section.c_str(), "HiBound", 0)) {
-            m_loadError = {ini.Path(), section, "LowBound", ini.GetString(section.c_str(), "LowBound", "")};
+            const std::string low = ini.GetString(section.c_str(), "LowBound", "");
+            m_loadError = {ini.Path(), section, "LowBound", low, "\"" + low + "\" is above HiBound"};
             return false;
         }
         if (!whole(section, {"Enable", "BeepEnable", "WarningEnable", "ShutDownEnable", "ShutDownTime", "StatusMask"},

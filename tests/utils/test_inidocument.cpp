@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Include/base/IniDocument.h"
+#include "Include/base/IniReader.h"
 #include "UtilsFixture.h"
 
 using utiltest::ScratchFolder;
@@ -101,4 +102,36 @@ TEST_CASE("IniDocument of a missing file, sections and keys")
     CHECK_FALSE(doc.HasSection("Other"));
     CHECK(doc.HasKey("S", "a"));
     CHECK_FALSE(doc.HasKey("S", "D"));
+}
+
+TEST_CASE("IniReader says which key is wrong and why")
+{
+    const IniDocument doc = IniDocument::FromText("[S]\r\nWord=abc\r\nBig=300\r\nPadded= 42 \r\nSigned=-7\r\n", "f.ini");
+    struct Case {
+        const char* key;
+        bool required;
+        int value;            // the number read, or the one left (5)
+        const char* problem;  // the line reported, or "" for none
+    } cases[] = {
+        {"Padded", true, 42, ""},
+        {"Signed", true, -7, "f.ini [S] Signed: \"-7\" is not within 0..255"},
+        {"Missing", false, 5, ""},
+        {"Missing", true, 5, "f.ini [S] Missing: missing"},
+        {"Word", true, 5, "f.ini [S] Word: \"abc\" is not a whole number"},
+        {"Big", true, 5, "f.ini [S] Big: \"300\" is not within 0..255"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.key);
+        IniReader reader(doc);
+        int value = 5;
+        const bool ok = reader.Whole("S", c.key, 0, 255, c.required, value);
+        CHECK(ok == (c.problem[0] == '\0'));
+        CHECK(value == (ok ? c.value : 5));
+        CHECK(reader.Problems().size() == (ok ? 0u : 1u));
+        if (!ok) CHECK(reader.Problems()[0].Text() == c.problem);
+    }
+    const IniDocument none("Z:\\no\\such\\folder\\none.ini");
+    IniReader missing(none);
+    CHECK_FALSE(missing.File());
+    CHECK(missing.Problems()[0].Text() == "Z:\\no\\such\\folder\\none.ini: file missing");
 }

@@ -67,6 +67,7 @@ TEST_CASE("damaged save.ini values take the defaults, are listed and saved") {
         CHECK(replaced[0].section == d.section);
         CHECK(replaced[0].key == d.listedKey);
         CHECK(replaced[0].value == d.listedText);
+        CHECK_FALSE(replaced[0].problem.empty());
         // A damaged level writes nothing to the level register; a valid one
         // is set once.
         const bool levelDamaged = d.savedKey == std::string("CurrentLevel") && d.saved == std::string("0");
@@ -164,6 +165,11 @@ void CheckRefusals(const char* name, const Refusal* rows, size_t count) {
         CHECK(mon.GetLoadError().file == file);
         CHECK(mon.GetLoadError().section == r.section);
         CHECK(mon.GetLoadError().key == (r.named ? r.named : r.key));
+        // One line names the key and says what is wrong with it.
+        const ReplacedValue& e = mon.GetLoadError();
+        CHECK(e.Text() == file + " [" + e.section + "] " + e.key + ": " + e.problem);
+        if (r.value) CHECK(e.problem.rfind(std::string("\"") + r.value + "\" ", 0) == 0);
+        else CHECK(e.problem == "missing");
     }
 }
 
