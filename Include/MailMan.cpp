@@ -3,15 +3,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-template <typename Fn>
-Fn Lookup(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
-}  // namespace
-
 MailMan::MailMan(const char* library)
     : m_session(0),
       m_logon(nullptr),
@@ -21,19 +12,18 @@ MailMan::MailMan(const char* library)
       m_details(nullptr),
       m_freeBuffer(nullptr),
       m_sendMail(nullptr),
-      m_library(::LoadLibraryA(library)) {
-    if (!m_library) return;
-    m_logon = Lookup<simplemapi::LogonFn>(m_library, "MAPILogon");
-    m_findNext = Lookup<simplemapi::FindNextFn>(m_library, "MAPIFindNext");
-    m_readMail = Lookup<simplemapi::ReadMailFn>(m_library, "MAPIReadMail");
-    m_logoff = Lookup<simplemapi::LogoffFn>(m_library, "MAPILogoff");
-    m_details = Lookup<simplemapi::DetailsFn>(m_library, "MAPIDetails");
-    m_freeBuffer = Lookup<simplemapi::FreeBufferFn>(m_library, "MAPIFreeBuffer");
-    m_sendMail = Lookup<simplemapi::SendMailFn>(m_library, "MAPISendMail");
+      m_library(library) {
+    if (!m_library.IsLoaded()) return;
+    m_library.Bind(m_logon, "MAPILogon");
+    m_library.Bind(m_findNext, "MAPIFindNext");
+    m_library.Bind(m_readMail, "MAPIReadMail");
+    m_library.Bind(m_logoff, "MAPILogoff");
+    m_library.Bind(m_details, "MAPIDetails");
+    m_library.Bind(m_freeBuffer, "MAPIFreeBuffer");
+    m_library.Bind(m_sendMail, "MAPISendMail");
     if (!m_logon || !m_sendMail) {
         // Not a usable mail library: behave as if it could not be loaded.
-        ::FreeLibrary(m_library);
-        m_library = nullptr;
+        m_library.Free();
         m_logon = nullptr;
         m_findNext = nullptr;
         m_readMail = nullptr;
@@ -44,19 +34,17 @@ MailMan::MailMan(const char* library)
     }
 }
 
-MailMan::~MailMan() {
-    if (m_library) ::FreeLibrary(m_library);
-}
+MailMan::~MailMan() = default;
 
 std::string MailMan::GetLibraryPath() const {
-    if (!m_library) return std::string();
+    if (!m_library.IsLoaded()) return std::string();
     char path[MAX_PATH * 2] = {};
-    DWORD n = ::GetModuleFileNameA(m_library, path, sizeof(path) - 1);
+    DWORD n = ::GetModuleFileNameA(m_library.Module(), path, sizeof(path) - 1);
     return std::string(path, n);
 }
 
 int MailMan::Logon() {
-    if (!m_library) return kNoLibrary;
+    if (!m_library.IsLoaded()) return kNoLibrary;
     char profile[1] = {0};
     char password[1] = {0};
     ULONG rc = m_logon(0, profile, password, simplemapi::kLogonUi, 0, &m_session);
@@ -64,7 +52,7 @@ int MailMan::Logon() {
 }
 
 void MailMan::Logoff() {
-    if (m_library && m_logoff) m_logoff(m_session, 0, 0, 0);
+    if (m_library.IsLoaded() && m_logoff) m_logoff(m_session, 0, 0, 0);
 }
 
 std::vector<std::string> MailMan::SplitAddresses(const std::string& addresses) {
@@ -84,7 +72,7 @@ bool MailMan::Send(const std::string& recipientName, const std::string& addresse
                    const std::string& subject, const std::string& body) {
     // Without the library there is nothing to send with; the caller decides
     // what the user hears of it (a box here would stack up on every alert).
-    if (!m_library) return false;
+    if (!m_library.IsLoaded()) return false;
     // The library takes non-const strings; give it private copies.
     std::vector<char> name(recipientName.begin(), recipientName.end());
     name.push_back('\0');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapi/SimpleMapi.h"
+#include "win/SystemImport.h"
 
 class MailMan {
 public:
@@ -19,7 +20,7 @@ public:
     explicit MailMan(const char* library = "MAPI32.DLL");
     virtual ~MailMan();
 
-    bool IsLoaded() const { return m_library != nullptr; }
+    bool IsLoaded() const { return m_library.IsLoaded(); }
     // Full path of the library that was bound; empty when none.
     std::string GetLibraryPath() const;
 
@@ -51,5 +52,5 @@ private:
     simplemapi::DetailsFn m_details;
     simplemapi::FreeBufferFn m_freeBuffer;
     simplemapi::SendMailFn m_sendMail;
-    HMODULE m_library;
+    win::Library m_library;
 };

@@ -33,10 +33,7 @@ OSVERSIONINFOA RunningVersion()
     // it exists on every supported system.
     typedef BOOL(WINAPI * GetVersionExFn)(OSVERSIONINFOA*);
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    GetVersionExFn fn =
-        kernel ? reinterpret_cast<GetVersionExFn>(
-                     reinterpret_cast<void*>(GetProcAddress(kernel, "GetVersionExA")))
-               : nullptr;
+    GetVersionExFn fn = win::ProcAddress<GetVersionExFn>(kernel, "GetVersionExA");
     if (fn)
         fn(&v);
     return v;

@@ -16,22 +16,12 @@ const char kNoClockControlDevice[] = "4153";
 }  // namespace
 
 AtiClockDevice::AtiClockDevice(const char* diagModule, const char* pdlModule) : pdl(pdlModule) {
-    if (diagModule != nullptr) diagLibrary = LoadLibraryA(diagModule);
-    if (diagLibrary != nullptr) {
-        atiDiag = reinterpret_cast<atilib::AtiDiagFn>(
-            reinterpret_cast<void*>(GetProcAddress(diagLibrary, "ATI_Diag")));
-        if (atiDiag == nullptr) {
-            FreeLibrary(diagLibrary);
-            diagLibrary = nullptr;
-        }
-    }
+    if (diagLibrary.Load(diagModule) && !diagLibrary.Bind(atiDiag, "ATI_Diag")) diagLibrary.Free();
     diagAvailable = atiDiag != nullptr;
     if (diagAvailable) diagAvailable = Initialise();
 }
 
-AtiClockDevice::~AtiClockDevice() {
-    if (diagLibrary != nullptr) FreeLibrary(diagLibrary);
-}
+AtiClockDevice::~AtiClockDevice() = default;
 
 std::string AtiClockDevice::RunCommand(const std::string& programDirectory) {
     return "\"" + programDirectory + kBootProgram + "\"";

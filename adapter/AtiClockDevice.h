@@ -10,6 +10,7 @@
 #include "AtiLibApi.h"
 #include "AtiLibrary.h"
 #include "ClockDevice.h"
+#include "win/SystemImport.h"
 
 class AtiClockDevice : public ClockDevice {
 public:
@@ -68,6 +69,6 @@ private:
     void PrepareSet(float core, float mem);
     void StoreResultAsCurrent();
 
-    HMODULE diagLibrary = nullptr;
+    win::Library diagLibrary;
     atilib::AtiDiagFn atiDiag = nullptr;
 };

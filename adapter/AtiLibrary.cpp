@@ -1,14 +1,5 @@
 #include "AtiLibrary.h"
 
-namespace {
-
-template <typename Fn>
-Fn Resolve(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
 AtiLibrary::AtiLibrary(const char* moduleName) : name(moduleName ? moduleName : "") {}
 
 AtiLibrary::~AtiLibrary() { Free(); }
@@ -16,14 +7,13 @@ AtiLibrary::~AtiLibrary() { Free(); }
 bool AtiLibrary::Load() {
     Free();
     if (name.empty()) return false;
-    module = LoadLibraryA(name.c_str());
-    if (module == nullptr) return false;
-    writeAndReadI2C = Resolve<atilib::WriteAndReadI2CFn>(module, "ATIDL_WriteAndReadI2C");
-    getClockInfo = Resolve<atilib::GetClockInfoFn>(module, "ATIDL_GetClockInfo");
-    getCapabilities = Resolve<atilib::GetCapabilitiesFn>(module, "GetCapabilities");
-    getConfiguration = Resolve<atilib::GetConfigurationFn>(module, "GetConfiguration");
-    enumDisplays = Resolve<atilib::EnumDisplaysFn>(module, "EnumDisplays");
-    setConfiguration = Resolve<atilib::SetConfigurationFn>(module, "SetConfiguration");
+    if (!library.Load(name.c_str())) return false;
+    library.Bind(writeAndReadI2C, "ATIDL_WriteAndReadI2C");
+    library.Bind(getClockInfo, "ATIDL_GetClockInfo");
+    library.Bind(getCapabilities, "GetCapabilities");
+    library.Bind(getConfiguration, "GetConfiguration");
+    library.Bind(enumDisplays, "EnumDisplays");
+    library.Bind(setConfiguration, "SetConfiguration");
     return true;
 }
 
@@ -34,8 +24,5 @@ void AtiLibrary::Free() {
     getConfiguration = nullptr;
     enumDisplays = nullptr;
     setConfiguration = nullptr;
-    if (module != nullptr) {
-        FreeLibrary(module);
-        module = nullptr;
-    }
+    library.Free();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AtiLibApi.h"
+#include "win/SystemImport.h"
 
 class AtiLibrary {
 public:
@@ -20,7 +21,7 @@ public:
     // point was found.
     bool Load();
     void Free();
-    bool IsLoaded() const { return module != nullptr; }
+    bool IsLoaded() const { return library.IsLoaded(); }
 
     atilib::WriteAndReadI2CFn writeAndReadI2C = nullptr;
     atilib::GetClockInfoFn getClockInfo = nullptr;
@@ -31,5 +32,5 @@ public:
 
 private:
     std::string name;
-    HMODULE module = nullptr;
+    win::Library library;
 };

@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
+#include "win/SystemImport.h"
+
 namespace {
 
 typedef HANDLE(WINAPI* CreateSnapshotFn)(DWORD, DWORD);
 typedef BOOL(WINAPI* Process32Fn)(HANDLE, PROCESSENTRY32*);
-
-template <typename Fn>
-Fn Bind(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -31,9 +28,9 @@ std::vector<ProcessInfo> ProcessTable::Snapshot() {
     std::vector<ProcessInfo> processes;
     HMODULE kernel = ::GetModuleHandleA("Kernel32.DLL");
     if (!kernel) return processes;
-    CreateSnapshotFn createSnapshot = Bind<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
-    Process32Fn first = Bind<Process32Fn>(kernel, "Process32First");
-    Process32Fn next = Bind<Process32Fn>(kernel, "Process32Next");
+    CreateSnapshotFn createSnapshot = win::ProcAddress<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
+    Process32Fn first = win::ProcAddress<Process32Fn>(kernel, "Process32First");
+    Process32Fn next = win::ProcAddress<Process32Fn>(kernel, "Process32Next");
     if (!createSnapshot || !first || !next) return processes;
     HANDLE snapshot = createSnapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return processes;

@@ -2,17 +2,13 @@
 
 #include "OS.h"
 #include "ProcessTable.h"
+#include "win/SystemImport.h"
 
 namespace {
 
 typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
 typedef BOOL(WINAPI* EnumProcessModulesFn)(HANDLE, HMODULE*, DWORD, DWORD*);
 typedef DWORD(WINAPI* GetModuleFileNameExFn)(HANDLE, HMODULE, LPSTR, DWORD);
-
-template <typename Fn>
-Fn Bind(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
 
 }  // namespace
 
@@ -50,11 +46,11 @@ bool WindowList::IsNtFamily() const { return OS().IsNt(); }
 bool WindowList::IsWin9x() const { return OS().IsWin9xFamily(); }
 
 bool WindowList::FillModulesNt() {
-    HMODULE psapi = ::LoadLibraryA("PSAPI.DLL");
-    if (!psapi) return false;
-    EnumProcessesFn enumProcesses = Bind<EnumProcessesFn>(psapi, "EnumProcesses");
-    EnumProcessModulesFn enumModules = Bind<EnumProcessModulesFn>(psapi, "EnumProcessModules");
-    GetModuleFileNameExFn moduleFileName = Bind<GetModuleFileNameExFn>(psapi, "GetModuleFileNameExA");
+    const win::Library psapi("PSAPI.DLL");
+    if (!psapi.IsLoaded()) return false;
+    auto enumProcesses = psapi.Function<EnumProcessesFn>("EnumProcesses");
+    auto enumModules = psapi.Function<EnumProcessModulesFn>("EnumProcessModules");
+    auto moduleFileName = psapi.Function<GetModuleFileNameExFn>("GetModuleFileNameExA");
     bool ok = false;
     DWORD ids[kMaxProcesses];
     DWORD bytes = 0;
@@ -75,7 +71,6 @@ bool WindowList::FillModulesNt() {
             ::CloseHandle(process);
         }
     }
-    ::FreeLibrary(psapi);
     return ok;
 }
 

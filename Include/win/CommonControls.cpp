@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "win/SystemImport.h"
+
 namespace win {
 
 bool InitCommonControls(DWORD classes) {
@@ -11,8 +13,7 @@ bool InitCommonControls(DWORD classes) {
     if (!module) return false;
     using InitExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     using InitFn = void(WINAPI*)();
-    InitExFn initEx =
-        reinterpret_cast<InitExFn>(reinterpret_cast<void*>(::GetProcAddress(module, "InitCommonControlsEx")));
+    InitExFn initEx = ProcAddress<InitExFn>(module, "InitCommonControlsEx");
     if (initEx) {
         INITCOMMONCONTROLSEX controls{};
         controls.dwSize = sizeof controls;
@@ -20,7 +21,7 @@ bool InitCommonControls(DWORD classes) {
         return initEx(&controls) != FALSE;
     }
     // The first library versions register every class at once.
-    InitFn init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(::GetProcAddress(module, "InitCommonControls")));
+    InitFn init = ProcAddress<InitFn>(module, "InitCommonControls");
     if (init) init();
     return init != nullptr;
 }

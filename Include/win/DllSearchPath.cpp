@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "win/SystemImport.h"
+
 namespace win {
 
 namespace {
@@ -23,13 +25,6 @@ using SetDllDirectoryAFn = BOOL(WINAPI*)(LPCSTR);
 using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
 using SetSearchPathModeFn = BOOL(WINAPI*)(DWORD);
 
-template <typename Fn>
-Fn Resolve(HMODULE module, const char* name) {
-    // GetProcAddress hands back a generic function pointer; go through void*
-    // so the cast to the real signature does not warn.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 bool HardenDllSearchPath() {
@@ -37,16 +32,16 @@ bool HardenDllSearchPath() {
     if (!kernel) return false;
 
     // Program folder and system folder only (Windows 8, or 7 with its update).
-    if (auto setDefault = Resolve<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories")) {
+    if (auto setDefault = ProcAddress<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories")) {
         setDefault(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
     // SearchPath looks in the current directory last (XP SP2 and later).
-    if (auto setMode = Resolve<SetSearchPathModeFn>(kernel, "SetSearchPathMode")) {
+    if (auto setMode = ProcAddress<SetSearchPathModeFn>(kernel, "SetSearchPathMode")) {
         setMode(BASE_SEARCH_PATH_ENABLE_SAFE_SEARCHMODE | BASE_SEARCH_PATH_PERMANENT);
     }
     // An empty string removes the current directory from LoadLibrary's
     // search order (XP SP1 and later).
-    auto setDllDirectory = Resolve<SetDllDirectoryAFn>(kernel, "SetDllDirectoryA");
+    auto setDllDirectory = ProcAddress<SetDllDirectoryAFn>(kernel, "SetDllDirectoryA");
     return setDllDirectory && setDllDirectory("") != FALSE;
 }
 

@@ -14,13 +14,14 @@
 #include "AtiPdl.h"
 #include "ClockDevice.h"
 #include "MsgHandle.h"
+#include "win/SystemImport.h"
 
 namespace {
 
 // The fake's controls, through a reference of our own on the module.
 struct Fake {
-    Fake() : module(LoadLibraryA("fakeati.dll")) {
-        REQUIRE(module != nullptr);
+    Fake() : library("fakeati.dll") {
+        REQUIRE(library.IsLoaded());
         setI2cResult = Get<void(__cdecl*)(int32_t)>("FakeAti_SetI2cResult");
         i2cCalls = Get<int(__cdecl*)()>("FakeAti_GetI2cCalls");
         lastRequest = Get<void(__cdecl*)(atilib::I2cRequest*, uint8_t*)>("FakeAti_GetLastRequest");
@@ -29,14 +30,13 @@ struct Fake {
         setI2cResult(0);
         setDiag(0, "");
     }
-    ~Fake() { FreeLibrary(module); }
     template <typename Fn>
     Fn Get(const char* name) {
-        Fn fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        Fn fn = library.Function<Fn>(name);
         REQUIRE(reinterpret_cast<void*>(fn) != nullptr);
         return fn;
     }
-    HMODULE module;
+    win::Library library;
     void(__cdecl* setI2cResult)(int32_t);
     int(__cdecl* i2cCalls)();
     void(__cdecl* lastRequest)(atilib::I2cRequest*, uint8_t*);

@@ -8,11 +8,6 @@ namespace vbtest {
 
 namespace {
 
-template <typename Fn>
-Fn Resolve(HMODULE module, const char* name) {
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
 // Reads a pipe to its end.
 std::string Drain(HANDLE pipe) {
     std::string text;
@@ -87,21 +82,20 @@ BoardFixture::~BoardFixture() {
 }
 
 void BoardFixture::Load() {
-    pdl = LoadLibraryA("atipdlxx.dll");
-    clk = LoadLibraryA("ATISTCLK.DLL");
-    i2c = Resolve<atilib::WriteAndReadI2CFn>(pdl, "ATIDL_WriteAndReadI2C");
-    clockInfo = Resolve<atilib::GetClockInfoFn>(pdl, "ATIDL_GetClockInfo");
-    getCaps = Resolve<atilib::GetCapabilitiesFn>(pdl, "GetCapabilities");
-    getConfig = Resolve<atilib::GetConfigurationFn>(pdl, "GetConfiguration");
-    enumDisplays = Resolve<atilib::EnumDisplaysFn>(pdl, "EnumDisplays");
-    setConfig = Resolve<atilib::SetConfigurationFn>(pdl, "SetConfiguration");
-    diag = Resolve<atilib::AtiDiagFn>(clk, "ATI_Diag");
+    pdl.Load("atipdlxx.dll");
+    clk.Load("ATISTCLK.DLL");
+    pdl.Bind(i2c, "ATIDL_WriteAndReadI2C");
+    pdl.Bind(clockInfo, "ATIDL_GetClockInfo");
+    pdl.Bind(getCaps, "GetCapabilities");
+    pdl.Bind(getConfig, "GetConfiguration");
+    pdl.Bind(enumDisplays, "EnumDisplays");
+    pdl.Bind(setConfig, "SetConfiguration");
+    clk.Bind(diag, "ATI_Diag");
 }
 
 void BoardFixture::Unload() {
-    if (pdl) FreeLibrary(pdl);
-    if (clk) FreeLibrary(clk);
-    pdl = clk = nullptr;
+    pdl.Free();
+    clk.Free();
 }
 
 void BoardFixture::Reload() {

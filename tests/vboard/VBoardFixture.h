@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Include/win/SystemImport.h"
 #include "adapter/AtiLibApi.h"
 
 namespace vbtest {
@@ -48,8 +49,8 @@ public:
     std::vector<std::string> LogLines();
 
     std::string statePath;
-    HMODULE pdl = nullptr;
-    HMODULE clk = nullptr;
+    win::Library pdl;
+    win::Library clk;
     atilib::WriteAndReadI2CFn i2c = nullptr;
     atilib::GetClockInfoFn clockInfo = nullptr;
     atilib::GetCapabilitiesFn getCaps = nullptr;

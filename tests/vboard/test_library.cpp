@@ -27,7 +27,7 @@ TEST_CASE("libraries load by name and export the entry points") {
     CHECK(static_cast<bool>(f.setConfig));
     for (const char* name : {"ATIDL_GetPowerState", "ATIDL_SetPowerState", "ATIDL_GetRotation",
                              "ATIDL_SetRotation", "ATIDL_GetConnectors"})
-        CHECK(reinterpret_cast<void*>(GetProcAddress(f.pdl, name)) != nullptr);
+        CHECK(static_cast<bool>(f.pdl.Function<FARPROC>(name)));
 }
 
 TEST_CASE("register read and write through the I2C entry point") {
