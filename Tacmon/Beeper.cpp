@@ -2,61 +2,37 @@
 
 #include <utility>
 
-Beeper::Beeper(ToneFn tone)
-    : m_tone(tone ? tone : &::Beep), m_high(true), m_state(nullptr), m_thread(nullptr) {}
+Beeper::Beeper(ToneFn tone) : m_tone(tone ? tone : &::Beep), m_high(true) {}
 
 Beeper::~Beeper() {
-    if (!Stop()) {
-        // The thread did not end in time. It keeps its state (and the event
-        // in it); closing our handle does not stop it.
-        ::CloseHandle(m_thread);
-    }
+    if (!Stop()) m_thread.Terminate();
 }
 
 bool Beeper::Start(std::function<bool()> isBeeping) {
-    if (m_thread || !isBeeping) return false;
-    HANDLE stop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!stop) return false;
-    State* state = new State{m_tone, std::move(isBeeping), stop, m_high};
-    DWORD id = 0;
-    m_thread = ::CreateThread(nullptr, 0, &Beeper::ThreadMain, state, 0, &id);
-    if (!m_thread) {
-        ::CloseHandle(stop);
-        delete state;
-        return false;
-    }
-    m_state = state;
-    return true;
+    if (m_thread.IsRunning() || !isBeeping) return false;
+    m_isBeeping = std::move(isBeeping);
+    return m_thread.Start(&Beeper::Run, this);
 }
 
-bool Beeper::Stop(DWORD waitMs) {
-    if (!m_thread) return true;
-    ::SetEvent(m_state->stop);
-    if (::WaitForSingleObject(m_thread, waitMs) != WAIT_OBJECT_0) return false;
-    ::CloseHandle(m_thread);
-    m_thread = nullptr;
-    m_high = m_state->high;
-    ::CloseHandle(m_state->stop);
-    delete m_state;
-    m_state = nullptr;
-    return true;
+bool Beeper::Stop(DWORD waitMs) { return m_thread.Stop(waitMs); }
+
+DWORD Beeper::Run(win::WorkerThread& self, void* beeper) {
+    static_cast<Beeper*>(beeper)->Loop(self);
+    return 0;
 }
 
-DWORD WINAPI Beeper::ThreadMain(LPVOID param) {
-    State& s = *static_cast<State*>(param);
-    for (;;) {
-        if (::WaitForSingleObject(s.stop, 0) == WAIT_OBJECT_0) return 0;
-        if (s.isBeeping()) {
+void Beeper::Loop(win::WorkerThread& self) {
+    while (!self.ShouldStop()) {
+        if (m_isBeeping()) {
             DWORD start = ::GetTickCount();
-            s.tone(s.high ? kHighHz : kLowHz, kToneMs);
-            s.high = !s.high;
+            m_tone(m_high ? kHighHz : kLowHz, kToneMs);
+            m_high = !m_high;
             // Without a speaker the system call can return at once; wait out
             // the rest of the tone so the loop never spins.
             DWORD elapsed = ::GetTickCount() - start;
-            if (elapsed < kToneMs && ::WaitForSingleObject(s.stop, kToneMs - elapsed) == WAIT_OBJECT_0)
-                return 0;
-        } else if (::WaitForSingleObject(s.stop, kIdleMs) == WAIT_OBJECT_0) {
-            return 0;
+            if (elapsed < kToneMs && self.WaitForStop(kToneMs - elapsed)) return;
+        } else if (self.WaitForStop(kIdleMs)) {
+            return;
         }
     }
 }

@@ -1,10 +1,13 @@
 // The beeper: a worker thread that alternates 1000 Hz and 500 Hz tones of
 // 500 ms while the monitor's beep flag is set, and looks again every 100 ms
-// while it is clear. It is stopped through an event, never killed.
+// while it is clear. It is stopped through its stop event; only a thread that
+// has not ended when the beeper goes is ended by force.
 #pragma once
 
 #include <windows.h>
 #include <functional>
+
+#include "win/WorkerThread.h"
 
 class Beeper {
 public:
@@ -26,25 +29,19 @@ public:
     bool Start(std::function<bool()> isBeeping);
     // Asks the thread to end and waits at most `waitMs` for it. True when it
     // has ended; otherwise it is left to end on its own.
-    bool Stop(DWORD waitMs = 2000);
-    bool IsRunning() const { return m_thread != nullptr; }
+    bool Stop(DWORD waitMs = win::WorkerThread::kDestructorWaitMs);
+    bool IsRunning() const { return m_thread.IsRunning(); }
 
 private:
     Beeper(const Beeper&) = delete;
     Beeper& operator=(const Beeper&) = delete;
 
-    // What the thread works with. It lives on the heap so that a thread
-    // that does not end in time never touches a destroyed object.
-    struct State {
-        ToneFn tone;
-        std::function<bool()> isBeeping;
-        HANDLE stop;
-        bool high;
-    };
-    static DWORD WINAPI ThreadMain(LPVOID state);
+    static DWORD Run(win::WorkerThread& self, void* beeper);
+    void Loop(win::WorkerThread& self);
 
     ToneFn m_tone;
+    std::function<bool()> m_isBeeping;  // set before the thread starts
     bool m_high;  // the tone due next; kept across Start and Stop
-    State* m_state;
-    HANDLE m_thread;
+    // Last: it goes first, so the thread has ended before what it uses goes.
+    win::WorkerThread m_thread;
 };
