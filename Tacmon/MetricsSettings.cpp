@@ -1,6 +1,7 @@
 #include "MetricsSettings.h"
 
 #include "Registry.h"
+#include "Include/base/Text.h"
 
 #include <windows.h>
 
@@ -25,13 +26,6 @@ bool MetricsSettings::Write(Registry& registry, const std::string& key) const {
 }
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t b = text.find_first_not_of(blanks);
-    if (b == std::string::npos) return std::string();
-    return text.substr(b, text.find_last_not_of(blanks) - b + 1);
-}
 
 // A decimal number of 1 to 3 digits no greater than `max`.
 bool SmallNumber(const std::string& text, unsigned max, unsigned& n) {
@@ -69,7 +63,7 @@ bool AllowList::Parse(const std::string& text, std::vector<std::string>* rejecte
     while (start <= text.size()) {
         size_t end = text.find(';', start);
         if (end == std::string::npos) end = text.size();
-        const std::string entry = Trim(text.substr(start, end - start));
+        const std::string entry = str::Trim(text.substr(start, end - start));
         start = end + 1;
         if (entry.empty()) continue;
         m_restricted = true;

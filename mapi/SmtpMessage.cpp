@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Include/base/Text.h"
+
 namespace smtpmessage {
 
 std::string StripSmtpPrefix(const std::string& address) {
@@ -11,12 +13,7 @@ std::string StripSmtpPrefix(const std::string& address) {
     return address;
 }
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
+std::string Trim(const std::string& text) { return str::Trim(text, " \t"); }
 
 bool IsValidAddress(const std::string& address) {
     if (address.empty() || address.size() > 254) return false;

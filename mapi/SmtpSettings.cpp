@@ -31,10 +31,7 @@ std::string ReadString(const std::vector<IniDocument>& files, const char* key) {
     for (const IniDocument& file : files) {
         const std::string* value = file.Find(kSection, key);
         if (!value) continue;
-        std::string text = value->substr(0, kMaxValue);
-        size_t first = text.find_first_not_of(" \t");
-        size_t last = text.find_last_not_of(" \t");
-        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+        return smtpmessage::Trim(value->substr(0, kMaxValue));
     }
     return std::string();
 }

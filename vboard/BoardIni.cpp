@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChipModel.h"
+#include "Include/base/Text.h"
 #include "Number.h"
 
 namespace vboard {
@@ -27,7 +28,7 @@ bool ParseList(const std::string& text, std::vector<uint32_t>& out) {
     std::string item;
     while (std::getline(ss, item, ',')) {
         uint32_t v;
-        if (!Number::ParseValue(Number::Trim(item), v)) return false;
+        if (!Number::ParseValue(str::Trim(item), v)) return false;
         out.push_back(v);
     }
     return !out.empty();
@@ -45,7 +46,7 @@ public:
             ++line_;
             size_t semi = raw.find(';');
             if (semi != std::string::npos) raw.erase(semi);
-            std::string l = Number::Trim(raw);
+            std::string l = str::Trim(raw);
             if (l.empty() || l[0] == '#') continue;
             if (l[0] == '[') {
                 if (!Section(l)) return false;
@@ -53,8 +54,8 @@ public:
             }
             size_t eq = l.find('=');
             if (eq == std::string::npos) return Fail("expected key=value or [section], found \"" + l + "\"");
-            std::string key = Number::Lower(Number::Trim(l.substr(0, eq)));
-            std::string value = Number::Trim(l.substr(eq + 1));
+            std::string key = Number::Lower(str::Trim(l.substr(0, eq)));
+            std::string value = str::Trim(l.substr(eq + 1));
             if (key.empty()) return Fail("key missing before '='");
             if (!Key(key, value)) return false;
         }
@@ -76,14 +77,14 @@ private:
 
     bool Section(const std::string& l) {
         if (l.back() != ']') return Fail("section name without closing ']'");
-        std::string name = Number::Lower(Number::Trim(l.substr(1, l.size() - 2)));
+        std::string name = Number::Lower(str::Trim(l.substr(1, l.size() - 2)));
         device_ = nullptr;
         if (name == "clocks") { section_ = kClocks; return true; }
         if (name == "displays") { section_ = kDisplays; return true; }
         if (name == "model") { section_ = kModel; return true; }
         if (name.compare(0, 6, "device") == 0) {
             uint32_t addr;
-            if (!Number::ParseHex(Number::Trim(name.substr(6)), addr) || addr == 0 || addr > 0xFF)
+            if (!Number::ParseHex(str::Trim(name.substr(6)), addr) || addr == 0 || addr > 0xFF)
                 return Fail("device section needs a hex bus address 01..FF, as in [Device 2E]");
             for (int i = 0; i < kMaxDevices; ++i)
                 if (state_.devices[i].present && state_.devices[i].address == addr)

@@ -59,13 +59,6 @@ std::string Number::FormatMhz(uint32_t units) {
     return buf;
 }
 
-std::string Number::Trim(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    size_t e = text.find_last_not_of(" \t\r\n");
-    return text.substr(b, e - b + 1);
-}
-
 std::string Number::Lower(const std::string& text) {
     std::string r = text;
     for (char& c : r)

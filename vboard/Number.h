@@ -16,7 +16,6 @@ public:
     static bool ParseMhz(const std::string& text, uint32_t& units);
     // 10 kHz units -> "275.49".
     static std::string FormatMhz(uint32_t units);
-    static std::string Trim(const std::string& text);
     static std::string Lower(const std::string& text);
 };
 

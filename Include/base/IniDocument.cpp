@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Include/base/Text.h"
 #include "Include/win/Handles.h"
 
 namespace {
@@ -14,11 +15,8 @@ const DWORD kMaxFileSize = 16 * 1024 * 1024;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-std::string Trim(const char* begin, const char* end) {
-    while (begin < end && IsBlank(*begin)) ++begin;
-    while (end > begin && IsBlank(end[-1])) --end;
-    return std::string(begin, end);
-}
+// The text between `begin` and `end` without the blanks of IsBlank.
+std::string Trim(const char* begin, const char* end) { return str::Trim(std::string(begin, end), " \t\v\f"); }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
