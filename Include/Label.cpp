@@ -1,9 +1,8 @@
 #include "Label.h"
 
-#include <shellapi.h>
-
 #include <vector>
 
+#include "Include/base/Seams.h"
 #include "win/Handles.h"
 
 namespace {
@@ -18,13 +17,6 @@ void ChangeStyle(HWND hwnd, int which, LONG_PTR bits, bool on)
     ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
-
-void ShellOpen(const char* verb, const std::string& target)
-{
-    ::ShellExecuteA(nullptr, verb, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-Label::ShellOpenFn g_shellOpen = &ShellOpen;
 
 // The characters of a text, double-byte characters kept whole.
 std::vector<std::string> Characters(const std::string& text)
@@ -48,11 +40,6 @@ Label::~Label()
 {
     if (hwnd_ && m_flashRunning)
         ::KillTimer(hwnd_, kFlashTimer);
-}
-
-void Label::SetShellOpen(ShellOpenFn open)
-{
-    g_shellOpen = open ? open : &ShellOpen;
 }
 
 void Label::SetSunken(bool sunken)
@@ -163,9 +150,9 @@ void Label::Click()
     }
     const std::string text = GetText();
     if (m_linkKind == kWebLink)
-        g_shellOpen("open", m_linkTarget.empty() ? text : m_linkTarget);
+        seam::ShellOpen("open", m_linkTarget.empty() ? text : m_linkTarget);
     else
-        g_shellOpen(nullptr, "mailto:" + text);
+        seam::ShellOpen(nullptr, "mailto:" + text);
 }
 
 std::string Label::WrapByCharacters(const std::string& text, int perLine)

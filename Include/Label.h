@@ -18,10 +18,6 @@ public:
     static constexpr UINT_PTR kFlashTimer = 1;
     static constexpr UINT kFlashMs = 500;
 
-    // Opens a link target with the shell: verb ("open" or null for the
-    // default) and target.
-    typedef void (*ShellOpenFn)(const char* verb, const std::string& target);
-
     Label();
     ~Label() override;
 
@@ -56,8 +52,6 @@ public:
     // Lines of a text cut into pieces of at most `perLine` characters
     // (double-byte characters kept whole, line feeds kept).
     static std::string WrapByCharacters(const std::string& text, int perLine);
-    // Replaces the shell for tests; null restores it.
-    static void SetShellOpen(ShellOpenFn open);
 
 protected:
     void Paint(HDC dc, const RECT& client) override;

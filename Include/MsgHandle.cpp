@@ -1,14 +1,13 @@
 #include "MsgHandle.h"
 
+#include "Include/base/Seams.h"
+
 #include "ProgramDirectory.h"
 #include "ResourceSource.h"
 
 #include <cstring>
 
 namespace {
-
-MsgHandle::BoxHook g_boxHook = nullptr;
-MsgHandle::DebugHook g_debugHook = nullptr;
 
 const UINT kInformation = MB_ICONINFORMATION;  // 0x40
 const UINT kWarning = MB_ICONEXCLAMATION;      // 0x30
@@ -33,14 +32,6 @@ std::string Caption(UINT number)
 bool IsConversion(char c)
 {
     return c != '\0' && std::strchr("%cdiouxXeEfFgGsSpnDT", c) != nullptr;
-}
-
-void SendToDebugger(const char* text)
-{
-    if (g_debugHook)
-        g_debugHook(text);
-    else
-        OutputDebugStringA(text);
 }
 
 // The line under construction; never grows beyond kLineSize - 1 bytes.
@@ -131,9 +122,7 @@ MsgHandle::~MsgHandle()
 
 int MsgHandle::Show(const std::string& text, const std::string& caption, UINT type)
 {
-    if (g_boxHook)
-        return g_boxHook(m_owner, text.c_str(), caption.c_str(), type);
-    return MessageBoxA(m_owner, text.c_str(), caption.c_str(), type);
+    return seam::ShowBox(m_owner, text.c_str(), caption.c_str(), type);
 }
 
 int MsgHandle::Information(const char* text, const char* caption)
@@ -222,14 +211,14 @@ std::string MsgHandle::UnwrittenFile(const std::string& text, const std::string&
 void MsgHandle::Debug(const char* text)
 {
     std::string t = Text(text);
-    SendToDebugger(t.c_str());
+    seam::DebugOutput(t.c_str());
     Information(t.c_str(), "Debug");
 }
 
 void MsgHandle::Debug(UINT text)
 {
     std::string t = LoadResString(text);
-    SendToDebugger(t.c_str());
+    seam::DebugOutput(t.c_str());
     Information(t.c_str(), "Debug");
 }
 
@@ -343,17 +332,7 @@ void MsgHandle::Output(const std::string& line)
         }
     }
     if (m_mode & kToDebugger)
-        SendToDebugger(line.c_str());
+        seam::DebugOutput(line.c_str());
     if (m_mode & kToLastMessage)
         m_lastMessage = line;
-}
-
-void MsgHandle::SetBoxHook(BoxHook hook)
-{
-    g_boxHook = hook;
-}
-
-void MsgHandle::SetDebugHook(DebugHook hook)
-{
-    g_debugHook = hook;
 }

@@ -15,11 +15,6 @@ public:
     // Size of one log line, terminating zero included; longer lines are cut.
     static const size_t kLineSize = 2048;
 
-    // Called instead of MessageBoxA when set; null restores MessageBoxA.
-    typedef int (*BoxHook)(HWND owner, const char* text, const char* caption, UINT type);
-    // Called instead of OutputDebugStringA when set; null restores it.
-    typedef void (*DebugHook)(const char* text);
-
     explicit MsgHandle(HWND owner = nullptr);
     virtual ~MsgHandle();
 
@@ -75,9 +70,6 @@ public:
     // A file that could not be written: the text, the path and the system's
     // reason on lines of their own.
     static std::string UnwrittenFile(const std::string& text, const std::string& path, DWORD error);
-
-    static void SetBoxHook(BoxHook hook);
-    static void SetDebugHook(DebugHook hook);
 
 private:
     MsgHandle(const MsgHandle&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Include/base/Seams.h"
 #include "win/SystemImport.h"
 
 namespace {
@@ -20,9 +21,6 @@ const LanguageRow kLanguages[] = {
     {0x0416, "PTB"}, {0x0816, "PTG"}, {0x0419, "RUS"}, {0x041B, "SKY"}, {0x0424, "SLV"},
     {0x080A, "ESM"}, {0x040A, "ESP"}, {0x041D, "SVE"}, {0x041E, "THA"}, {0x041F, "TUR"},
 };
-
-OS::ShutdownHook g_shutdownHook = nullptr;
-OS::LanguageHook g_languageHook = nullptr;
 
 OSVERSIONINFOA RunningVersion()
 {
@@ -61,14 +59,6 @@ void EnableShutdownPrivilege()
         adjust(token, FALSE, &privileges, 0, nullptr, nullptr);
     }
     CloseHandle(token);
-}
-
-void ExitWithFlags(UINT flags, bool privilegeRequested)
-{
-    if (g_shutdownHook)
-        g_shutdownHook(flags, privilegeRequested);
-    else
-        ExitWindowsEx(flags, 0);
 }
 
 }  // namespace
@@ -122,18 +112,17 @@ void OS::Classify()
 void OS::Shutdown()
 {
     if (m_win9xFamily) {
-        ExitWithFlags(kPowerOffFlags, false);
+        seam::EndSession(kPowerOffFlags, false);
     } else if (m_win2000 || m_winXp || m_win2003 || m_winNt6) {
         EnableShutdownPrivilege();
-        ExitWithFlags(kPowerOffFlags, true);
+        seam::EndSession(kPowerOffFlags, true);
     }
     // NT 3.x/4 and Win32s: nothing.
 }
 
 std::string OS::GetLanguageCode() const
 {
-    LANGID id = g_languageHook ? g_languageHook() : GetUserDefaultLangID();
-    return LanguageCodeFor(id);
+    return LanguageCodeFor(seam::UserLanguage());
 }
 
 std::string OS::LanguageCodeFor(LANGID id)
@@ -143,14 +132,4 @@ std::string OS::LanguageCodeFor(LANGID id)
             return row.code;
     }
     return std::string();
-}
-
-void OS::SetShutdownHook(ShutdownHook hook)
-{
-    g_shutdownHook = hook;
-}
-
-void OS::SetLanguageHook(LanguageHook hook)
-{
-    g_languageHook = hook;
 }

@@ -7,14 +7,6 @@
 
 class OS {
 public:
-    // Called instead of ExitWindowsEx when set. It receives the exit flags and
-    // whether the shutdown privilege was requested first; its result stands
-    // for the ExitWindowsEx result. Null restores the real call.
-    typedef bool (*ShutdownHook)(UINT flags, bool privilegeRequested);
-    // Supplies the user's default language identifier when set. Null restores
-    // GetUserDefaultLangID.
-    typedef LANGID (*LanguageHook)();
-
     OS();                                    // classifies the running system
     explicit OS(const OSVERSIONINFOA& version);  // classifies the given record
     virtual ~OS();
@@ -44,9 +36,6 @@ public:
 
     const OSVERSIONINFOA& Version() const { return m_version; }
     const std::string& ServicePack() const { return m_servicePack; }
-
-    static void SetShutdownHook(ShutdownHook hook);
-    static void SetLanguageHook(LanguageHook hook);
 
     static const UINT kPowerOffFlags = EWX_SHUTDOWN | EWX_FORCE | EWX_POWEROFF;  // 0x0D
 

@@ -1,12 +1,8 @@
 #include "Doors.h"
 
-namespace {
+#include "Include/base/Seams.h"
 
-void RealSleep(DWORD ms) { ::Sleep(ms); }
-
-}  // namespace
-
-Doors::Doors() : m_sleep(&RealSleep) {}
+Doors::Doors() = default;
 
 Doors::~Doors() = default;
 
@@ -44,7 +40,7 @@ void Doors::SetDoors(bool open) {
 
     if (open && !m_open) {
         for (int d : Offsets(width)) {
-            m_sleep(kStepMs);
+            seam::Sleep(kStepMs);
             Move(m_left, left, -d);
             Move(m_right, right, d);
             ::UpdateWindow(m_view);
@@ -54,7 +50,7 @@ void Doors::SetDoors(bool open) {
     } else if (!open && m_open) {
         if (m_helpPane) ::ShowWindow(m_helpPane, SW_HIDE);
         for (int d : Offsets(width)) {
-            m_sleep(kStepMs);
+            seam::Sleep(kStepMs);
             for (HWND door : {m_left, m_right}) {
                 if (!door) continue;
                 ::UpdateWindow(door);

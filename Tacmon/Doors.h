@@ -9,16 +9,11 @@
 
 class Doors {
 public:
-    typedef void (*SleepFn)(DWORD ms);
-
     Doors();
     virtual ~Doors();
 
     // The view, its two door windows (either may be null) and the help pane.
     void Attach(HWND view, HWND leftDoor, HWND rightDoor, HWND helpPane);
-    // Replaces the 15 ms wait between steps (tests).
-    void SetSleep(SleepFn sleep) { m_sleep = sleep; }
-
     // Opens (true) or closes (false) the doors; does nothing but the final
     // repaint when they already stand that way.
     void SetDoors(bool open);
@@ -39,5 +34,4 @@ private:
     HWND m_right = nullptr;
     HWND m_helpPane = nullptr;
     bool m_open = false;
-    SleepFn m_sleep;
 };

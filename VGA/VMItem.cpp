@@ -7,37 +7,19 @@
 #include <cstdio>
 
 #include "Include/base/IniDocument.h"
+#include "Include/base/Seams.h"
 #include "adapter/I2cPort.h"
 
 namespace {
-
-VMItem::CounterFn g_counter = nullptr;
-int64_t g_counterFrequency = 0;
 
 const uint8_t kNoData = 0xCC;
 
 }  // namespace
 
-void VMItem::SetCounterSource(CounterFn now, int64_t frequency) {
-    g_counter = now;
-    g_counterFrequency = frequency;
-}
-
-int64_t VMItem::Now() {
-    if (g_counter) return g_counter();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
+int64_t VMItem::Now() { return seam::Counter(); }
 
 VMItem::VMItem() {
-    if (g_counter) {
-        m_frequency = g_counterFrequency;
-    } else {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        m_frequency = frequency.QuadPart;
-    }
+    m_frequency = seam::CounterFrequency();
     if (m_frequency <= 0) m_frequency = 1;
 }
 

@@ -83,8 +83,6 @@ public:
 
     // The time source of the power-off countdown: counts and counts per
     // second. Null restores the performance counter.
-    typedef int64_t (*CounterFn)();
-    static void SetCounterSource(CounterFn now, int64_t frequency);
 
     static bool FileExists(const std::string& path);
 

@@ -13,6 +13,7 @@
 #include "AtiClockDevice.h"
 #include "DisplayAdapter.h"
 #include "GraphicsCard.h"
+#include "Include/base/Seams.h"
 #include "MsgHandle.h"
 #include "Registry.h"
 
@@ -44,9 +45,9 @@ int RecordBox(HWND, const char* text, const char* caption, UINT) {
 struct BoxCapture {
     BoxCapture() {
         g_boxes.clear();
-        MsgHandle::SetBoxHook(RecordBox);
+        seam::SetShowBox(RecordBox);
     }
-    ~BoxCapture() { MsgHandle::SetBoxHook(nullptr); }
+    ~BoxCapture() { seam::SetShowBox(nullptr); }
 };
 
 void CheckNoClocks(GraphicsCard& card) {

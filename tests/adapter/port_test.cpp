@@ -13,6 +13,7 @@
 #include "AtiClockDevice.h"
 #include "AtiPdl.h"
 #include "ClockDevice.h"
+#include "Include/base/Seams.h"
 #include "MsgHandle.h"
 #include "win/SystemImport.h"
 
@@ -57,9 +58,9 @@ int RecordBox(HWND owner, const char* text, const char* caption, UINT type) {
 struct BoxCapture {
     BoxCapture() {
         g_boxes.clear();
-        MsgHandle::SetBoxHook(RecordBox);
+        seam::SetShowBox(RecordBox);
     }
-    ~BoxCapture() { MsgHandle::SetBoxHook(nullptr); }
+    ~BoxCapture() { seam::SetShowBox(nullptr); }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AtiClockDevice.h"
+#include "Include/base/Seams.h"
 #include "MsgHandle.h"
 
 namespace clocktest {
@@ -37,11 +38,11 @@ ClockRig::ClockRig() {
     ClearStartupSettings();
     g_boxes.clear();
     g_answer = IDOK;
-    MsgHandle::SetBoxHook(&RecordBox);
+    seam::SetShowBox(&RecordBox);
 }
 
 ClockRig::~ClockRig() {
-    MsgHandle::SetBoxHook(nullptr);
+    seam::SetShowBox(nullptr);
     ClearStartupSettings();
 }
 

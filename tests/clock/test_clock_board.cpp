@@ -15,6 +15,7 @@
 #include "ClockReceiver.h"
 #include "ClockRig.h"
 #include "GraphicsCard.h"
+#include "Include/base/Seams.h"
 #include "MsgHandle.h"
 #include "PanelTestHost.h"
 #include "ProgramDirectory.h"
@@ -273,7 +274,7 @@ TEST_SUITE("board") {
         PanelOnBoard panel;
         panel.host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 320);
         panel.rig.Ctl("diagfail on Clock generator busy");
-        MsgHandle::SetBoxHook(nullptr);
+        seam::SetShowBox(nullptr);
         BoxDismisser dismisser("Error");
         panel.host.Click(IDC_VGA_APPLY);
         REQUIRE(dismisser.Found());

@@ -8,6 +8,7 @@
 
 #include "DisplayModeSettings.h"
 #include "FakeDisplay.h"
+#include "Include/base/Seams.h"
 #include "MonitorDlg.h"
 #include "MsgHandle.h"
 #include "PanelHost.h"
@@ -24,9 +25,9 @@ int RecordBox(HWND, const char* text, const char*, UINT) {
 struct BoxRecorder {
     BoxRecorder() {
         g_boxes.clear();
-        MsgHandle::SetBoxHook(&RecordBox);
+        seam::SetShowBox(&RecordBox);
     }
-    ~BoxRecorder() { MsgHandle::SetBoxHook(nullptr); }
+    ~BoxRecorder() { seam::SetShowBox(nullptr); }
 };
 
 class TestHost : public PanelHost {

@@ -17,6 +17,7 @@
 #include "HdtvBoardRig.h"
 #include "HdtvRun.h"
 #include "HdtvSettings.h"
+#include "Include/base/Seams.h"
 #include "LockedFolder.h"
 #include "MsgHandle.h"
 #include "Registry.h"
@@ -97,10 +98,10 @@ struct Rig {
         HdtvRun::Remove();
         g_boxes.clear();
         g_answer = nullptr;
-        MsgHandle::SetBoxHook(&RecordBox);
+        seam::SetShowBox(&RecordBox);
     }
     ~Rig() {
-        MsgHandle::SetBoxHook(nullptr);
+        seam::SetShowBox(nullptr);
         g_answer = nullptr;
         HdtvRun::Remove();
         DeleteFileA((folder + "HDTV.cfg").c_str());

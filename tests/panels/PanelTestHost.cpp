@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "Include/base/Seams.h"
 #include "MailMan.h"
 #include "MsgHandle.h"
 
@@ -48,12 +49,12 @@ void PanelTestHost::SetMailSettings(bool enabled, const std::string& address)
 BoxRecorder::BoxRecorder()
 {
     boxes.clear();
-    MsgHandle::SetBoxHook(&RecordBox);
+    seam::SetShowBox(&RecordBox);
 }
 
 BoxRecorder::~BoxRecorder()
 {
-    MsgHandle::SetBoxHook(nullptr);
+    seam::SetShowBox(nullptr);
 }
 
 void Press(HWND dialog, int id)

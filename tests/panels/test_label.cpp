@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Include/base/Seams.h"
 #include "Label.h"
 #include "win/Wnd.h"
 
@@ -45,9 +46,9 @@ struct ShellGuard {
     ShellGuard()
     {
         g_opened.clear();
-        Label::SetShellOpen(&RecordOpen);
+        seam::SetShellOpen(&RecordOpen);
     }
-    ~ShellGuard() { Label::SetShellOpen(nullptr); }
+    ~ShellGuard() { seam::SetShellOpen(nullptr); }
 };
 
 void ClickOn(const Label& label)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Doors.h"
+#include "Include/base/Seams.h"
 #include "RefreshTicker.h"
 #include "SettingPanels.h"
 #include "CMainFrame.h"
@@ -114,7 +115,7 @@ TEST_CASE("doors slide apart and back to their places") {
     HWND help = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 20, 40, 100, 100, view, nullptr, wc.hInstance, nullptr);
 
     Doors doors;
-    doors.SetSleep(&CountSleep);
+    seam::SetSleep(&CountSleep);
     doors.Attach(view, left, right, help);
     g_sleeps = 0;
     doors.SetDoors(true);
@@ -136,6 +137,7 @@ TEST_CASE("doors slide apart and back to their places") {
     CHECK(RectIn(left, view).left == 10);
     CHECK(RectIn(right, view).left == 105);
     CHECK((::GetWindowLongA(help, GWL_STYLE) & WS_VISIBLE) == 0);
+    seam::SetSleep(nullptr);
     ::DestroyWindow(view);
 }
 

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "Include/base/Seams.h"
 #include "MsgHandle.h"
 #include "ProgramDirectory.h"
 #include "ResourceSource.h"
@@ -41,13 +42,13 @@ struct Capture {
     {
         g_boxes.clear();
         g_debug.clear();
-        MsgHandle::SetBoxHook(RecordBox);
-        MsgHandle::SetDebugHook(RecordDebug);
+        seam::SetShowBox(RecordBox);
+        seam::SetDebugOutput(RecordDebug);
     }
     ~Capture()
     {
-        MsgHandle::SetBoxHook(nullptr);
-        MsgHandle::SetDebugHook(nullptr);
+        seam::SetShowBox(nullptr);
+        seam::SetDebugOutput(nullptr);
     }
 };
 

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "Include/base/Seams.h"
 #include "OS.h"
 #include "ProgramDirectory.h"
 
@@ -134,18 +135,18 @@ TEST_CASE("OS language table")
 
 TEST_CASE("OS language code comes from the user's default language")
 {
-    OS::SetLanguageHook(FakeLanguage);
+    seam::SetUserLanguage(FakeLanguage);
     g_fakeLanguage = 0x0C0C;
     CHECK(OS().GetLanguageCode() == "FRC");
     g_fakeLanguage = 0x0809;
     CHECK(OS().GetLanguageCode() == "");
-    OS::SetLanguageHook(nullptr);
+    seam::SetUserLanguage(nullptr);
     CHECK(OS().GetLanguageCode() == OS::LanguageCodeFor(GetUserDefaultLangID()));
 }
 
 TEST_CASE("OS shutdown path per system")
 {
-    OS::SetShutdownHook(RecordShutdown);
+    seam::SetEndSession(RecordShutdown);
     struct Case {
         DWORD platform, major, minor;
         bool exits;
@@ -178,7 +179,7 @@ TEST_CASE("OS shutdown path per system")
             CHECK(g_calls.empty());
         }
     }
-    OS::SetShutdownHook(nullptr);
+    seam::SetEndSession(nullptr);
 }
 
 TEST_CASE("ProgramDirectory")

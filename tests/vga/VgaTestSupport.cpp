@@ -6,6 +6,7 @@
 
 #include "BoardControl.h"
 #include "BoardStore.h"
+#include "Include/base/Seams.h"
 #include "Include/OS.h"
 #include "VMItem.h"
 
@@ -254,10 +255,10 @@ bool Hook(UINT, bool) {
 
 PowerOffGuard::PowerOffGuard() {
     calls = 0;
-    OS::SetShutdownHook(Hook);
+    seam::SetEndSession(Hook);
 }
 
-PowerOffGuard::~PowerOffGuard() { OS::SetShutdownHook(nullptr); }
+PowerOffGuard::~PowerOffGuard() { seam::SetEndSession(nullptr); }
 
 int64_t FakeClock::now = 1000;
 namespace {
@@ -266,10 +267,10 @@ int64_t FakeNow() { return FakeClock::now; }
 
 FakeClock::FakeClock() {
     now = 1000;
-    VMItem::SetCounterSource(FakeNow, 1000);
+    seam::SetCounter(FakeNow, 1000);
 }
 
-FakeClock::~FakeClock() { VMItem::SetCounterSource(nullptr, 0); }
+FakeClock::~FakeClock() { seam::SetCounter(nullptr, 0); }
 
 void FakeClock::Advance(double seconds) { now += static_cast<int64_t>(seconds * 1000.0 + 0.5); }
 

@@ -10,6 +10,7 @@
 #include "DisplayAdapter.h"
 #include "DisplayModeSettings.h"
 #include "FileReplace.h"
+#include "Include/base/Seams.h"
 #include "LogonStart.h"
 #include "Registry.h"
 #include "OS.h"
@@ -133,9 +134,9 @@ int main() {
     std::printf("version=%lu.%lu\n", v.dwMajorVersion, v.dwMinorVersion);
     std::printf("os=%s\n", Classification(os).c_str());
     std::printf("detectos=%s\n", Token::DetectOSName(os).c_str());
-    OS::SetShutdownHook(RecordShutdown);
+    seam::SetEndSession(RecordShutdown);
     os.Shutdown();
-    OS::SetShutdownHook(nullptr);
+    seam::SetEndSession(nullptr);
     std::printf("shutdown=%s\n", g_shutdown.c_str());
     DisplayAdapter adapter;
     std::printf("identify=%s\n", IdentifyPath(adapter).c_str());
