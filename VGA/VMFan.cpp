@@ -1,4 +1,4 @@
-#include "VMFan.h"
+#include "VGA/VMFan.h"
 
 #include <climits>
 #include <cmath>

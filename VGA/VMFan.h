@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "VMItem.h"
+#include "VGA/VMItem.h"
 
 class VMFan : public VMItem {
 public:

@@ -1,4 +1,4 @@
-#include "VMItem.h"
+#include "VGA/VMItem.h"
 
 #include <windows.h>
 

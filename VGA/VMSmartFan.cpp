@@ -1,4 +1,4 @@
-#include "VMSmartFan.h"
+#include "VGA/VMSmartFan.h"
 
 VMSmartFan::VMSmartFan() = default;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VMFan.h"
+#include "VGA/VMFan.h"
 
 class VMSmartFan : public VMFan {
 public:

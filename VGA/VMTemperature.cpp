@@ -1,4 +1,4 @@
-#include "VMTemperature.h"
+#include "VGA/VMTemperature.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VMVoltage.h"
+#include "VGA/VMVoltage.h"
 
 VMVoltage::VMVoltage() = default;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VMItem.h"
+#include "VGA/VMItem.h"
 
 class VMVoltage : public VMItem {
 public:

@@ -1,11 +1,11 @@
-#include "VgaMonitor.h"
+#include "VGA/VgaMonitor.h"
 
 #include <climits>
 #include <cstdio>
 #include <initializer_list>
 
-#include "Include/FileReplace.h"
-#include "Include/ProgramDirectory.h"
+#include "Include/base/FileReplace.h"
+#include "Include/base/ProgramDirectory.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "VMItem.h"
-#include "VMSmartFan.h"
-#include "VMTemperature.h"
-#include "VMVoltage.h"
+#include "VGA/VMItem.h"
+#include "VGA/VMSmartFan.h"
+#include "VGA/VMTemperature.h"
+#include "VGA/VMVoltage.h"
 #include "adapter/AtiPdl.h"
 
 class VgaMonitor {

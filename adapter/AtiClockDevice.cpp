@@ -1,8 +1,8 @@
-#include "AtiClockDevice.h"
+#include "adapter/AtiClockDevice.h"
 
-#include "AdapterStrings.h"
-#include "ProgramDirectory.h"
-#include "Registry.h"
+#include "adapter/AdapterStrings.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/base/Registry.h"
 
 const char AtiClockDevice::kStartupKey[] = "Software\\Orvo\\VGAPACE";
 const char AtiClockDevice::kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "AtiLibApi.h"
-#include "AtiLibrary.h"
-#include "ClockDevice.h"
-#include "win/SystemImport.h"
+#include "adapter/AtiLibApi.h"
+#include "adapter/AtiLibrary.h"
+#include "adapter/ClockDevice.h"
+#include "Include/win/SystemImport.h"
 
 class AtiClockDevice : public ClockDevice {
 public:

@@ -1,4 +1,4 @@
-#include "AtiLibrary.h"
+#include "adapter/AtiLibrary.h"
 
 AtiLibrary::AtiLibrary(const char* moduleName) : name(moduleName ? moduleName : "") {}
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "AtiLibApi.h"
-#include "win/SystemImport.h"
+#include "adapter/AtiLibApi.h"
+#include "Include/win/SystemImport.h"
 
 class AtiLibrary {
 public:

@@ -1,4 +1,4 @@
-#include "AtiPdl.h"
+#include "adapter/AtiPdl.h"
 
 AtiPdl::AtiPdl(const char* moduleName) : library(moduleName) {}
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "AtiLibrary.h"
-#include "I2cPort.h"
+#include "adapter/AtiLibrary.h"
+#include "adapter/I2cPort.h"
 
 class AtiPdl : public I2cPort {
 public:

@@ -1,4 +1,4 @@
-#include "CardTable.h"
+#include "adapter/CardTable.h"
 
 #include <cctype>
 #include <cstdio>

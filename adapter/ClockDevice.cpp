@@ -1,4 +1,4 @@
-#include "ClockDevice.h"
+#include "adapter/ClockDevice.h"
 
 bool ClockDevice::GetCurrentClocks(uint16_t&, uint16_t&) { return false; }
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "ClockRecord.h"
-#include "DisplayAdapter.h"
-#include "LayerResult.h"
+#include "adapter/ClockRecord.h"
+#include "adapter/DisplayAdapter.h"
+#include "Include/base/LayerResult.h"
 
 class ClockDevice : public DisplayAdapter {
 public:

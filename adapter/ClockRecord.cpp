@@ -1,4 +1,4 @@
-#include "ClockRecord.h"
+#include "adapter/ClockRecord.h"
 
 uint16_t ClockRecord::FromTenKHz(uint32_t tenKHz) {
     return static_cast<uint16_t>((tenKHz + 50u) / 100u);

@@ -1,4 +1,4 @@
-#include "DeviceRecord.h"
+#include "adapter/DeviceRecord.h"
 
 #include <cstring>
 

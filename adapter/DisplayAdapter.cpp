@@ -1,4 +1,4 @@
-#include "DisplayAdapter.h"
+#include "adapter/DisplayAdapter.h"
 
 #include <windows.h>
 #include <setupapi.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Registry.h"
-#include "win/SystemImport.h"
+#include "Include/base/Registry.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 

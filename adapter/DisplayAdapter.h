@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "DeviceRecord.h"
-#include "HardwareInfo.h"
-#include "OS.h"
+#include "adapter/DeviceRecord.h"
+#include "adapter/HardwareInfo.h"
+#include "Include/base/OS.h"
 
 class DisplayAdapter {
 public:

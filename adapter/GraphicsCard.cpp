@@ -1,7 +1,7 @@
-#include "GraphicsCard.h"
+#include "adapter/GraphicsCard.h"
 
-#include "AdapterStrings.h"
-#include "AtiClockDevice.h"
+#include "adapter/AdapterStrings.h"
+#include "adapter/AtiClockDevice.h"
 
 GraphicsCard::GraphicsCard(bool checkMakerFlag) : checkMaker(checkMakerFlag) {
     clock.reset(new ClockDevice());

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "CardInfo.h"
-#include "ClockDevice.h"
-#include "DisplayModeSettings.h"
-#include "LayerResult.h"
+#include "adapter/CardInfo.h"
+#include "adapter/ClockDevice.h"
+#include "display/DisplayModeSettings.h"
+#include "Include/base/LayerResult.h"
 
 class GraphicsCard {
 public:

@@ -1,4 +1,4 @@
-#include "HardwareInfo.h"
+#include "adapter/HardwareInfo.h"
 
 #include <windows.h>
 

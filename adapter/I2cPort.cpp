@@ -1,4 +1,4 @@
-#include "I2cPort.h"
+#include "adapter/I2cPort.h"
 
 void I2cPort::SetSpeed(uint8_t value) {
     speed = value > 100 ? uint8_t(100) : value;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "DisplayAdapter.h"
+#include "adapter/DisplayAdapter.h"
 
 class I2cPort : public DisplayAdapter {
 public:

@@ -1,7 +1,7 @@
-#include "StartupClocks.h"
+#include "adapter/StartupClocks.h"
 
-#include "AtiClockDevice.h"
-#include "Registry.h"
+#include "adapter/AtiClockDevice.h"
+#include "Include/base/Registry.h"
 
 StartupClocks StartupClocks::Read() {
     const Registry hklm(HKEY_LOCAL_MACHINE);

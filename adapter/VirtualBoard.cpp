@@ -1,4 +1,4 @@
-#include "VirtualBoard.h"
+#include "adapter/VirtualBoard.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "CardTable.h"
-#include "DisplayAdapter.h"
+#include "adapter/CardTable.h"
+#include "adapter/DisplayAdapter.h"
 
 namespace {
 

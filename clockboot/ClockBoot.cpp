@@ -1,10 +1,10 @@
-#include "ClockBoot.h"
+#include "clockboot/ClockBoot.h"
 
 #include <cctype>
 
-#include "AtiClockDevice.h"
-#include "ClockRecord.h"
-#include "Registry.h"
+#include "adapter/AtiClockDevice.h"
+#include "adapter/ClockRecord.h"
+#include "Include/base/Registry.h"
 
 ClockBoot::ClockBoot(const char* diag, const char* pdl) : diagModule(diag ? diag : ""), pdlModule(pdl ? pdl : "") {}
 

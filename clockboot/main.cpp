@@ -3,8 +3,8 @@
 // whatever happened.
 #include <windows.h>
 
-#include "ClockBoot.h"
-#include "win/DllSearchPath.h"
+#include "clockboot/ClockBoot.h"
+#include "Include/win/DllSearchPath.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     win::HardenDllSearchPath();

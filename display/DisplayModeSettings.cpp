@@ -1,4 +1,4 @@
-#include "DisplayModeSettings.h"
+#include "display/DisplayModeSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DisplaySystem.h"
-#include "Registry.h"
+#include "display/DisplaySystem.h"
+#include "Include/base/Registry.h"
 
 const char DisplayModeSettings::kNtDefaultKey[] =
     "System\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Services\\NV\\DEVICE0";

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "DisplayAdapter.h"
-#include "DisplayMode.h"
-#include "ModeTable.h"
+#include "adapter/DisplayAdapter.h"
+#include "display/DisplayMode.h"
+#include "display/ModeTable.h"
 
 class DisplaySystem;
 

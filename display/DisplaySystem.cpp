@@ -1,6 +1,6 @@
-#include "DisplaySystem.h"
+#include "display/DisplaySystem.h"
 
-#include "VerifyDialog.h"
+#include "display/VerifyDialog.h"
 
 DisplaySystem::~DisplaySystem() = default;
 

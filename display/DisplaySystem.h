@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "DisplayMode.h"
+#include "display/DisplayMode.h"
 
 class DisplaySystem {
 public:

@@ -1,4 +1,4 @@
-#include "ModeTable.h"
+#include "display/ModeTable.h"
 
 #include <algorithm>
 

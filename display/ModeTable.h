@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DisplayMode.h"
+#include "display/DisplayMode.h"
 
 class ModeTable {
 public:

@@ -1,8 +1,8 @@
-#include "VerifyDialog.h"
+#include "display/VerifyDialog.h"
 
 #include <commctrl.h>
 
-#include "win/CommonControls.h"
+#include "Include/win/CommonControls.h"
 
 namespace {
 

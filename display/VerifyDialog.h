@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "win/Dialog.h"
+#include "Include/win/Dialog.h"
 
 class VerifyDialog : public win::Dialog {
 public:

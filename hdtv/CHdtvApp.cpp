@@ -1,10 +1,10 @@
-#include "CHdtvApp.h"
+#include "hdtv/CHdtvApp.h"
 
 #include <cctype>
 
-#include "CHdtvDlg.h"
-#include "HdtvBoard.h"
-#include "MsgHandle.h"
+#include "hdtv/CHdtvDlg.h"
+#include "hdtv/HdtvBoard.h"
+#include "Include/base/MsgHandle.h"
 
 const char CHdtvApp::kI2cFail[] = "I2C initial fail!";
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "AtiPdl.h"
-#include "win/App.h"
+#include "adapter/AtiPdl.h"
+#include "Include/win/App.h"
 
 class CHdtvApp : public win::App {
 public:

@@ -1,14 +1,14 @@
-#include "CHdtvDlg.h"
+#include "hdtv/CHdtvDlg.h"
 
-#include "HdtvApply.h"
-#include "HdtvBoard.h"
-#include "HdtvRun.h"
-#include "MsgHandle.h"
-#include "ResourceSource.h"
-#include "ProgramDirectory.h"
-#include "SkinImage.h"
-#include "TvOutput.h"
-#include "resource.h"
+#include "hdtv/HdtvApply.h"
+#include "hdtv/HdtvBoard.h"
+#include "hdtv/HdtvRun.h"
+#include "Include/base/MsgHandle.h"
+#include "Include/win/ResourceSource.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/controls/SkinImage.h"
+#include "hdtv/TvOutput.h"
+#include "hdtv/resource.h"
 
 const char CHdtvDlg::kNotConnected[] = "Your HDTV IO board is not connected!";
 

@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "CShapedDialog.h"
-#include "DisplayProperties.h"
-#include "HdtvDesktop.h"
-#include "HdtvFlags.h"
-#include "HdtvSettings.h"
-#include "KeyScript.h"
-#include "SkinButton.h"
-#include "WindowList.h"
+#include "hdtv/CShapedDialog.h"
+#include "hdtv/DisplayProperties.h"
+#include "hdtv/HdtvDesktop.h"
+#include "hdtv/HdtvFlags.h"
+#include "hdtv/HdtvSettings.h"
+#include "hdtv/KeyScript.h"
+#include "Include/controls/SkinButton.h"
+#include "hdtv/WindowList.h"
 
 class I2cPort;
 class AtiLibrary;

@@ -1,4 +1,4 @@
-#include "CShapedDialog.h"
+#include "hdtv/CShapedDialog.h"
 
 #include <cstring>
 #include <memory>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "win/Dialog.h"
+#include "Include/win/Dialog.h"
 
 class CShapedDialog : public win::Dialog {
 public:

@@ -1,7 +1,7 @@
-#include "DesktopMode.h"
+#include "hdtv/DesktopMode.h"
 
-#include "DisplayModeSettings.h"
-#include "ModeTable.h"
+#include "display/DisplayModeSettings.h"
+#include "display/ModeTable.h"
 
 std::vector<int32_t> DesktopMode::RateList(const ModeTable& table, int resolution, uint16_t bitsPerPixel) {
     std::vector<int32_t> rates{0, -1};

@@ -1,9 +1,9 @@
-#include "DisplayProperties.h"
+#include "hdtv/DisplayProperties.h"
 
 #include <cstring>
 
-#include "KeyScript.h"
-#include "Registry.h"
+#include "hdtv/KeyScript.h"
+#include "Include/base/Registry.h"
 
 const char DisplayProperties::kCommandLine[] = "control.exe desk.cpl,,3";
 const char DisplayProperties::kNameKey[] =

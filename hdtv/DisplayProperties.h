@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ProcessTable.h"
-#include "WindowList.h"
+#include "hdtv/ProcessTable.h"
+#include "hdtv/WindowList.h"
 
 class KeyScript;
 

@@ -1,10 +1,10 @@
-#include "HdtvApply.h"
+#include "hdtv/HdtvApply.h"
 
 #include <windows.h>
 
-#include "DesktopSteps.h"
-#include "HdtvSettings.h"
-#include "TvOutput.h"
+#include "hdtv/DesktopSteps.h"
+#include "hdtv/HdtvSettings.h"
+#include "hdtv/TvOutput.h"
 
 namespace {
 

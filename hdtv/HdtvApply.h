@@ -4,8 +4,8 @@
 // large enough for the format.
 #pragma once
 
-#include "HdtvBoard.h"
-#include "HdtvFlags.h"
+#include "hdtv/HdtvBoard.h"
+#include "hdtv/HdtvFlags.h"
 
 class DesktopSteps;
 class HdtvSettings;

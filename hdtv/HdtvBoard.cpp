@@ -1,8 +1,8 @@
-#include "HdtvBoard.h"
+#include "hdtv/HdtvBoard.h"
 
 #include <windows.h>
 
-#include "I2cPort.h"
+#include "adapter/I2cPort.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "HdtvFlags.h"
+#include "hdtv/HdtvFlags.h"
 
 class I2cPort;
 

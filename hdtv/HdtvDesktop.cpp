@@ -1,8 +1,8 @@
-#include "HdtvDesktop.h"
+#include "hdtv/HdtvDesktop.h"
 
-#include "DesktopMode.h"
-#include "DisplayModeSettings.h"
-#include "DisplayProperties.h"
+#include "hdtv/DesktopMode.h"
+#include "display/DisplayModeSettings.h"
+#include "hdtv/DisplayProperties.h"
 
 HdtvDesktop::HdtvDesktop(DisplayProperties& properties_, const OS& os_, DisplaySystem* system_)
     : properties(properties_), os(os_), system(system_) {}

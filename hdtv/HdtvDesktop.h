@@ -2,8 +2,8 @@
 // the display properties and the desktop mode.
 #pragma once
 
-#include "DesktopSteps.h"
-#include "OS.h"
+#include "hdtv/DesktopSteps.h"
+#include "Include/base/OS.h"
 
 class DisplayProperties;
 class DisplaySystem;

@@ -1,4 +1,4 @@
-#include "HdtvFlags.h"
+#include "hdtv/HdtvFlags.h"
 
 HdtvFlags HdtvFlagBits::Build(const HdtvOptions& o) {
     uint8_t on = 0;

@@ -1,9 +1,9 @@
-#include "HdtvRun.h"
+#include "hdtv/HdtvRun.h"
 
 #include <windows.h>
 
-#include "LogonStart.h"
-#include "Registry.h"
+#include "Include/base/LogonStart.h"
+#include "Include/base/Registry.h"
 
 const char HdtvRun::kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char HdtvRun::kValueName[] = "HDTVStartup";

@@ -1,10 +1,10 @@
-#include "HdtvSettings.h"
+#include "hdtv/HdtvSettings.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "ProgramDirectory.h"
+#include "Include/base/ProgramDirectory.h"
 
 HdtvSettings::HdtvSettings() : path(ProgramDirectory() + kFileName) {}
 

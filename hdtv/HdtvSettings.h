@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "HdtvFlags.h"
+#include "hdtv/HdtvFlags.h"
 
 class HdtvSettings {
 public:

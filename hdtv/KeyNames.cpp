@@ -1,4 +1,4 @@
-#include "KeyNames.h"
+#include "hdtv/KeyNames.h"
 
 namespace {
 

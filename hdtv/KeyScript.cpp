@@ -1,10 +1,10 @@
-#include "KeyScript.h"
+#include "hdtv/KeyScript.h"
 
 #include <cstring>
 
-#include "KeyNames.h"
-#include "OS.h"
-#include "win/SystemImport.h"
+#include "hdtv/KeyNames.h"
+#include "Include/base/OS.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 

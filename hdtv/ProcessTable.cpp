@@ -1,10 +1,10 @@
-#include "ProcessTable.h"
+#include "hdtv/ProcessTable.h"
 
 #include <tlhelp32.h>
 
 #include <algorithm>
 
-#include "win/SystemImport.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "TvOutput.h"
+#include "hdtv/TvOutput.h"
 
-#include "AtiLibApi.h"
-#include "AtiLibrary.h"
+#include "adapter/AtiLibApi.h"
+#include "adapter/AtiLibrary.h"
 
 TvOutput::TvOutput(const AtiLibrary& library_) : library(library_) {}
 

@@ -1,8 +1,8 @@
-#include "WindowList.h"
+#include "hdtv/WindowList.h"
 
-#include "OS.h"
-#include "ProcessTable.h"
-#include "win/SystemImport.h"
+#include "Include/base/OS.h"
+#include "hdtv/ProcessTable.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // HDTV: the HDTV output board's settings.
 #include <windows.h>
 
-#include "CHdtvApp.h"
-#include "win/DllSearchPath.h"
-#include "win/RunningMark.h"
+#include "hdtv/CHdtvApp.h"
+#include "Include/win/DllSearchPath.h"
+#include "Include/win/RunningMark.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int showCmd) {
     win::HardenDllSearchPath();

@@ -1,4 +1,4 @@
-#include "CertCheck.h"
+#include "mapi/CertCheck.h"
 
 #include <wincrypt.h>
 

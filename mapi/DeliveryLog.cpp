@@ -1,8 +1,8 @@
-#include "DeliveryLog.h"
+#include "mapi/DeliveryLog.h"
 
 #include <cstdio>
 
-#include "SmtpSettings.h"
+#include "mapi/SmtpSettings.h"
 
 DeliveryLog::DeliveryLog(const std::string& path, DWORD maxBytes) : m_path(path), m_maxBytes(maxBytes) {}
 

@@ -1,4 +1,4 @@
-#include "DigestBook.h"
+#include "mapi/DigestBook.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "ModuleRef.h"
-#include "SmtpClient.h"
+#include "mapi/ModuleRef.h"
+#include "mapi/SmtpClient.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "MailQueue.h"
+#include "mapi/MailQueue.h"
 
 #include <cstdio>
 
-#include "DeliveryLog.h"
-#include "ModuleRef.h"
-#include "SmtpClient.h"
-#include "SmtpMessage.h"
-#include "SmtpSettings.h"
+#include "mapi/DeliveryLog.h"
+#include "mapi/ModuleRef.h"
+#include "mapi/SmtpClient.h"
+#include "mapi/SmtpMessage.h"
+#include "mapi/SmtpSettings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DigestBook.h"
+#include "mapi/DigestBook.h"
 
 struct RetryPlan {
     DWORD firstPauseMs = 30 * 1000;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "DeliveryLog.h"
-#include "MailQueue.h"
-#include "SimpleMapi.h"
-#include "SmtpMessage.h"
-#include "SmtpSettings.h"
+#include "mapi/DeliveryLog.h"
+#include "mapi/MailQueue.h"
+#include "mapi/SimpleMapi.h"
+#include "mapi/SmtpMessage.h"
+#include "mapi/SmtpSettings.h"
 
 using namespace simplemapi;
 

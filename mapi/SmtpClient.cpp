@@ -1,9 +1,9 @@
-#include "SmtpClient.h"
+#include "mapi/SmtpClient.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "TlsChannel.h"
+#include "mapi/TlsChannel.h"
 
 namespace {
 

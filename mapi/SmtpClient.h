@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "SmtpSettings.h"
+#include "mapi/SmtpSettings.h"
 
 class TlsChannel;
 

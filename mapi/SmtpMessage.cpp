@@ -1,4 +1,4 @@
-#include "SmtpMessage.h"
+#include "mapi/SmtpMessage.h"
 
 #include <cstdio>
 

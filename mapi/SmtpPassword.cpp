@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "DeliveryLog.h"
-#include "SmtpSettings.h"
-#include "SmtpSetup.h"
-#include "SmtpSetupIds.h"
-#include "win/Dialog.h"
-#include "win/DllSearchPath.h"
+#include "mapi/DeliveryLog.h"
+#include "mapi/SmtpSettings.h"
+#include "mapi/SmtpSetup.h"
+#include "mapi/SmtpSetupIds.h"
+#include "Include/win/Dialog.h"
+#include "Include/win/DllSearchPath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SmtpSettings.h"
+#include "mapi/SmtpSettings.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -9,7 +9,7 @@
 
 #include "Include/base/IniDocument.h"
 #include "Include/win/SystemImport.h"
-#include "SmtpMessage.h"
+#include "mapi/SmtpMessage.h"
 
 namespace {
 

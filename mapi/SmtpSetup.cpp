@@ -1,12 +1,12 @@
-#include "SmtpSetup.h"
+#include "mapi/SmtpSetup.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "SmtpClient.h"
-#include "SmtpMessage.h"
+#include "mapi/SmtpClient.h"
+#include "mapi/SmtpMessage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "SmtpSettings.h"
+#include "mapi/SmtpSettings.h"
 
 struct SetupFields {
     std::string server;

@@ -1,4 +1,4 @@
-#include "TlsChannel.h"
+#include "mapi/TlsChannel.h"
 
 #include <bearssl.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "CertCheck.h"
+#include "mapi/CertCheck.h"
 
 namespace {
 

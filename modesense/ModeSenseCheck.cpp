@@ -1,7 +1,7 @@
-#include "ModeSenseCheck.h"
+#include "modesense/ModeSenseCheck.h"
 
-#include "CardTable.h"
-#include "resource.h"
+#include "adapter/CardTable.h"
+#include "modesense/resource.h"
 
 bool ModeSenseCheck::IsCandidate(const DeviceRecord& record) {
     return record.vendorId == "1002" || record.subsystemVendorId == "1E2D";

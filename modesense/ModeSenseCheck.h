@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "DeviceRecord.h"
+#include "adapter/DeviceRecord.h"
 
 struct ModeNotice {
     bool show = false;

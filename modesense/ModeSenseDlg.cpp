@@ -1,12 +1,12 @@
-#include "ModeSenseDlg.h"
+#include "modesense/ModeSenseDlg.h"
 
-#include "CardTable.h"
-#include "DisplayAdapter.h"
-#include "ModeSenseRun.h"
-#include "MsgHandle.h"
-#include "ResourceSource.h"
-#include "ProgramDirectory.h"
-#include "resource.h"
+#include "adapter/CardTable.h"
+#include "adapter/DisplayAdapter.h"
+#include "modesense/ModeSenseRun.h"
+#include "Include/base/MsgHandle.h"
+#include "Include/win/ResourceSource.h"
+#include "Include/base/ProgramDirectory.h"
+#include "modesense/resource.h"
 
 ModeSenseDlg::ModeSenseDlg() : win::Dialog(IDD_MODESENSE) {}
 

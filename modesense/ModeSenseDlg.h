@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "DeviceRecord.h"
-#include "Label.h"
-#include "ModeSenseCheck.h"
-#include "win/Dialog.h"
+#include "adapter/DeviceRecord.h"
+#include "Include/controls/Label.h"
+#include "modesense/ModeSenseCheck.h"
+#include "Include/win/Dialog.h"
 
 class ModeSenseDlg : public win::Dialog {
 public:

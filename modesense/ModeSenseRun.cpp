@@ -1,8 +1,8 @@
-#include "ModeSenseRun.h"
+#include "modesense/ModeSenseRun.h"
 
 #include <windows.h>
 
-#include "LogonStart.h"
+#include "Include/base/LogonStart.h"
 
 // The program asks for no elevation, so its start stays a Run value on every
 // version of Windows.

@@ -1,9 +1,9 @@
 // ModeSense: the mode notice shown at logon.
 #include <windows.h>
 
-#include "ModeSenseDlg.h"
-#include "win/DllSearchPath.h"
-#include "win/RunningMark.h"
+#include "modesense/ModeSenseDlg.h"
+#include "Include/win/DllSearchPath.h"
+#include "Include/win/RunningMark.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     win::HardenDllSearchPath();

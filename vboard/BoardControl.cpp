@@ -1,15 +1,15 @@
-#include "BoardControl.h"
+#include "vboard/BoardControl.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "BoardStore.h"
-#include "ChipModel.h"
-#include "ClockBoard.h"
-#include "I2cBus.h"
-#include "Number.h"
-#include "TransferLog.h"
+#include "vboard/BoardStore.h"
+#include "vboard/ChipModel.h"
+#include "vboard/ClockBoard.h"
+#include "vboard/I2cBus.h"
+#include "vboard/Number.h"
+#include "vboard/TransferLog.h"
 
 namespace vboard {
 

@@ -1,4 +1,4 @@
-#include "BoardIni.h"
+#include "vboard/BoardIni.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "ChipModel.h"
+#include "vboard/ChipModel.h"
 #include "Include/base/Text.h"
-#include "Number.h"
+#include "vboard/Number.h"
 
 namespace vboard {
 

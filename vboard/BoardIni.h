@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "BoardState.h"
+#include "vboard/BoardState.h"
 
 namespace vboard {
 

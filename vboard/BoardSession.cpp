@@ -1,6 +1,6 @@
-#include "BoardSession.h"
+#include "vboard/BoardSession.h"
 
-#include "ChipModel.h"
+#include "vboard/ChipModel.h"
 
 namespace vboard {
 

@@ -3,8 +3,8 @@
 // keeps one store (one mapping of the state file) for all its calls.
 #pragma once
 
-#include "BoardState.h"
-#include "BoardStore.h"
+#include "vboard/BoardState.h"
+#include "vboard/BoardStore.h"
 
 namespace vboard {
 

@@ -1,4 +1,4 @@
-#include "BoardStore.h"
+#include "vboard/BoardStore.h"
 
 #include <shlobj.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "BoardIni.h"
-#include "ChipModel.h"
-#include "Number.h"
+#include "vboard/BoardIni.h"
+#include "vboard/ChipModel.h"
+#include "vboard/Number.h"
 #include "Include/win/SystemImport.h"
 
 namespace vboard {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "BoardState.h"
+#include "vboard/BoardState.h"
 
 namespace vboard {
 

@@ -1,4 +1,4 @@
-#include "ChipModel.h"
+#include "vboard/ChipModel.h"
 
 #include <cmath>
 

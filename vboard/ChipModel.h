@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "BoardState.h"
+#include "vboard/BoardState.h"
 
 namespace vboard {
 

@@ -1,10 +1,10 @@
-#include "ClockBoard.h"
+#include "vboard/ClockBoard.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "TransferLog.h"
+#include "vboard/TransferLog.h"
 
 namespace vboard {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "BoardState.h"
+#include "vboard/BoardState.h"
 #include "adapter/AtiLibApi.h"
 
 namespace vboard {

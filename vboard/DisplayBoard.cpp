@@ -1,8 +1,8 @@
-#include "DisplayBoard.h"
+#include "vboard/DisplayBoard.h"
 
 #include <cstring>
 
-#include "TransferLog.h"
+#include "vboard/TransferLog.h"
 
 namespace vboard {
 

@@ -1,9 +1,9 @@
-#include "I2cBus.h"
+#include "vboard/I2cBus.h"
 
 #include <cstring>
 
-#include "ChipModel.h"
-#include "TransferLog.h"
+#include "vboard/ChipModel.h"
+#include "vboard/TransferLog.h"
 
 namespace vboard {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "BoardState.h"
+#include "vboard/BoardState.h"
 
 namespace vboard {
 

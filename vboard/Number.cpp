@@ -1,4 +1,4 @@
-#include "Number.h"
+#include "vboard/Number.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "TransferLog.h"
+#include "vboard/TransferLog.h"
 
 #include <cstdio>
 #include <cstring>

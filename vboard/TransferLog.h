@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardState.h"
+#include "vboard/BoardState.h"
 
 namespace vboard {
 

@@ -2,10 +2,10 @@
 // clock information and display configuration of the virtual board.
 #include <windows.h>
 
-#include "BoardSession.h"
-#include "ClockBoard.h"
-#include "DisplayBoard.h"
-#include "I2cBus.h"
+#include "vboard/BoardSession.h"
+#include "vboard/ClockBoard.h"
+#include "vboard/DisplayBoard.h"
+#include "vboard/I2cBus.h"
 #include "adapter/AtiLibApi.h"
 
 using vboard::BoardSession;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "BoardSession.h"
-#include "ClockBoard.h"
+#include "vboard/BoardSession.h"
+#include "vboard/ClockBoard.h"
 #include "adapter/AtiLibApi.h"
 
 extern "C" uint16_t ATILIB_CALL ATI_Diag(int32_t, atilib::DiagRequest* request, atilib::DiagResult* result) {

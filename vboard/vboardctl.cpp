@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "BoardControl.h"
-#include "win/DllSearchPath.h"
-#include "BoardSession.h"
+#include "vboard/BoardControl.h"
+#include "Include/win/DllSearchPath.h"
+#include "vboard/BoardSession.h"
 #include "adapter/VirtualBoard.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "win/App.h"
+#include "Include/win/App.h"
 
 #include <algorithm>
 

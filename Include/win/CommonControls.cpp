@@ -1,8 +1,8 @@
-#include "win/CommonControls.h"
+#include "Include/win/CommonControls.h"
 
 #include <commctrl.h>
 
-#include "win/SystemImport.h"
+#include "Include/win/SystemImport.h"
 
 namespace win {
 

@@ -1,7 +1,7 @@
-#include "win/Dialog.h"
+#include "Include/win/Dialog.h"
 
-#include "Include/ResourceSource.h"
-#include "win/App.h"
+#include "Include/win/ResourceSource.h"
+#include "Include/win/App.h"
 
 namespace win {
 

@@ -3,7 +3,7 @@
 // one is selected, else the program), so a language module can supply them.
 #pragma once
 
-#include "win/Wnd.h"
+#include "Include/win/Wnd.h"
 
 namespace win {
 

@@ -1,8 +1,8 @@
-#include "win/DllSearchPath.h"
+#include "Include/win/DllSearchPath.h"
 
 #include <windows.h>
 
-#include "win/SystemImport.h"
+#include "Include/win/SystemImport.h"
 
 namespace win {
 

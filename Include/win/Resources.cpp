@@ -1,6 +1,6 @@
-#include "win/Resources.h"
+#include "Include/win/Resources.h"
 
-#include "Include/ResourceSource.h"
+#include "Include/win/ResourceSource.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-#include "win/RunningMark.h"
+#include "Include/win/RunningMark.h"
 
 #include <windows.h>
 

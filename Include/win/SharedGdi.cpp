@@ -1,4 +1,4 @@
-#include "win/SharedGdi.h"
+#include "Include/win/SharedGdi.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "Handles.h"
+#include "Include/win/Handles.h"
 
 namespace win {
 

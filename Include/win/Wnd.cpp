@@ -1,4 +1,4 @@
-#include "win/Wnd.h"
+#include "Include/win/Wnd.h"
 
 #include <windowsx.h>
 

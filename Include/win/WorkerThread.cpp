@@ -1,4 +1,4 @@
-#include "win/WorkerThread.h"
+#include "Include/win/WorkerThread.h"
 
 namespace win {
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "win/Handles.h"
+#include "Include/win/Handles.h"
 
 namespace win {
 

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "AtiPdl.h"
+#include "adapter/AtiPdl.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AdapterStrings.h"
-#include "AtiClockDevice.h"
-#include "DisplayAdapter.h"
-#include "GraphicsCard.h"
+#include "adapter/AdapterStrings.h"
+#include "adapter/AtiClockDevice.h"
+#include "adapter/DisplayAdapter.h"
+#include "adapter/GraphicsCard.h"
 #include "Include/base/Seams.h"
-#include "MsgHandle.h"
-#include "Registry.h"
+#include "Include/base/MsgHandle.h"
+#include "Include/base/Registry.h"
 
 namespace {
 

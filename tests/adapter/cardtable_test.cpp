@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CardTable.h"
-#include "ProgramDirectory.h"
+#include "adapter/CardTable.h"
+#include "Include/base/ProgramDirectory.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "AtiLibApi.h"
+#include "adapter/AtiLibApi.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DeviceRecord.h"
-#include "HardwareInfo.h"
+#include "adapter/DeviceRecord.h"
+#include "adapter/HardwareInfo.h"
 
 TEST_CASE("hardware identifier fields") {
     struct Case {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AdapterStrings.h"
-#include "AtiClockDevice.h"
-#include "AtiPdl.h"
-#include "ClockDevice.h"
+#include "adapter/AdapterStrings.h"
+#include "adapter/AtiClockDevice.h"
+#include "adapter/AtiPdl.h"
+#include "adapter/ClockDevice.h"
 #include "Include/base/Seams.h"
-#include "MsgHandle.h"
-#include "win/SystemImport.h"
+#include "Include/base/MsgHandle.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 

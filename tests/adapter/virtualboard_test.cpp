@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ProgramDirectory.h"
-#include "VirtualBoard.h"
+#include "Include/base/ProgramDirectory.h"
+#include "adapter/VirtualBoard.h"
 
 TEST_CASE("the virtual board is told from another display library by what the program loads") {
     const std::string folder = ProgramDirectory();

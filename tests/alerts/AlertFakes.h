@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "AlarmDisplay.h"
-#include "AlarmItems.h"
-#include "Include/MailMan.h"
+#include "Tacmon/alerts/AlarmDisplay.h"
+#include "Tacmon/alerts/AlarmItems.h"
+#include "mapi/MailMan.h"
 
 struct FakeItem {
     std::string name;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "AlarmEvaluator.h"
+#include "Tacmon/alerts/AlarmEvaluator.h"
 #include "AlertFakes.h"
-#include "ErrorLog.h"
-#include "Include/ProgramDirectory.h"
+#include "Tacmon/app/ErrorLog.h"
+#include "Include/base/ProgramDirectory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "Beeper.h"
+#include "Tacmon/alerts/Beeper.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // through the SMTP mail library to a sink, and the beeper sounds.
 #include <doctest/doctest.h>
 
-#include "AlarmEvaluator.h"
+#include "Tacmon/alerts/AlarmEvaluator.h"
 #include "AlertFakes.h"
-#include "Beeper.h"
-#include "ErrorLog.h"
-#include "MonitorAlarmItems.h"
-#include "SmtpSink.h"
-#include "VgaRig.h"
+#include "Tacmon/alerts/Beeper.h"
+#include "Tacmon/app/ErrorLog.h"
+#include "Tacmon/alerts/MonitorAlarmItems.h"
+#include "tests/mapi/SmtpSink.h"
+#include "tests/vga/VgaRig.h"
 
 using namespace vgatest;
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "ErrorLog.h"
-#include "Include/ProgramDirectory.h"
+#include "Tacmon/app/ErrorLog.h"
+#include "Include/base/ProgramDirectory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "Include/MailMan.h"
+#include "mapi/MailMan.h"
 
 TEST_CASE("addresses split on ';' exactly as typed") {
     struct Case {

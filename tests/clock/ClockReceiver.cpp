@@ -1,6 +1,6 @@
 #include "ClockReceiver.h"
 
-#include "ClockPacket.h"
+#include "Tacmon/clock/ClockPacket.h"
 
 namespace clocktest {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "AtiClockDevice.h"
+#include "adapter/AtiClockDevice.h"
 #include "Include/base/Seams.h"
-#include "MsgHandle.h"
+#include "Include/base/MsgHandle.h"
 
 namespace clocktest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "VBoardFixture.h"
+#include "tests/vboard/VBoardFixture.h"
 
 namespace clocktest {
 

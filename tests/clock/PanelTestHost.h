@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ClockPanelHost.h"
-#include "VGADlg.h"
+#include "Tacmon/clock/ClockPanelHost.h"
+#include "Tacmon/clock/VGADlg.h"
 
 namespace clocktest {
 

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "AdapterStrings.h"
-#include "AtiClockDevice.h"
-#include "ClockPacket.h"
+#include "adapter/AdapterStrings.h"
+#include "adapter/AtiClockDevice.h"
+#include "Tacmon/clock/ClockPacket.h"
 #include "ClockReceiver.h"
 #include "ClockRig.h"
-#include "GraphicsCard.h"
+#include "adapter/GraphicsCard.h"
 #include "Include/base/Seams.h"
-#include "MsgHandle.h"
+#include "Include/base/MsgHandle.h"
 #include "PanelTestHost.h"
-#include "ProgramDirectory.h"
-#include "Registry.h"
-#include "resource_clock.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/base/Registry.h"
+#include "Tacmon/res/resource_clock.h"
 
 using clocktest::BoxDismisser;
 using clocktest::ClockReceiver;

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "AtiClockDevice.h"
-#include "ClockRecord.h"
-#include "ClockSlider.h"
+#include "adapter/AtiClockDevice.h"
+#include "adapter/ClockRecord.h"
+#include "Tacmon/clock/ClockSlider.h"
 
 TEST_CASE("driver clocks in 10 kHz round to the nearest MHz") {
     struct Case {

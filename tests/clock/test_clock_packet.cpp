@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ClockPacket.h"
+#include "Tacmon/clock/ClockPacket.h"
 #include "ClockReceiver.h"
 
 using clocktest::ClockReceiver;

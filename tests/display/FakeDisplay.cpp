@@ -2,9 +2,9 @@
 
 #include <shlwapi.h>
 
-#include "DisplayModeSettings.h"
-#include "Registry.h"
-#include "VerifyDialog.h"
+#include "display/DisplayModeSettings.h"
+#include "Include/base/Registry.h"
+#include "display/VerifyDialog.h"
 
 DisplayMode Mode(int width, int height, int bits, int rate) {
     DisplayMode m;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "DisplayMode.h"
-#include "DisplaySystem.h"
-#include "OS.h"
+#include "display/DisplayMode.h"
+#include "display/DisplaySystem.h"
+#include "Include/base/OS.h"
 
 DisplayMode Mode(int width, int height, int bits, int rate);
 

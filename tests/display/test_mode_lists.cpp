@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "DisplayModeSettings.h"
+#include "display/DisplayModeSettings.h"
 #include "FakeDisplay.h"
-#include "Registry.h"
+#include "Include/base/Registry.h"
 
 using Texts = std::vector<std::string>;
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "DisplayModeSettings.h"
-#include "DisplaySystem.h"
+#include "display/DisplayModeSettings.h"
+#include "display/DisplaySystem.h"
 #include "FakeDisplay.h"
-#include "Registry.h"
+#include "Include/base/Registry.h"
 
 namespace {
 

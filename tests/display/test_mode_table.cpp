@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "DisplayModeSettings.h"
+#include "display/DisplayModeSettings.h"
 #include "FakeDisplay.h"
-#include "ModeTable.h"
+#include "display/ModeTable.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "DisplayModeSettings.h"
+#include "display/DisplayModeSettings.h"
 #include "FakeDisplay.h"
 #include "Include/base/Seams.h"
-#include "MonitorDlg.h"
-#include "MsgHandle.h"
-#include "PanelHost.h"
-#include "resource_monitor.h"
+#include "Tacmon/panels/MonitorDlg.h"
+#include "Include/base/MsgHandle.h"
+#include "Tacmon/panels/PanelHost.h"
+#include "Tacmon/res/resource_monitor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "VerifyDialog.h"
+#include "display/VerifyDialog.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "Include/ResourceSource.h"
+#include "Include/win/ResourceSource.h"
 #include "framework_ids.h"
-#include "win/App.h"
-#include "win/Dialog.h"
-#include "win/Handles.h"
-#include "win/Resources.h"
+#include "Include/win/App.h"
+#include "Include/win/Dialog.h"
+#include "Include/win/Handles.h"
+#include "Include/win/Resources.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "win/DllSearchPath.h"
+#include "Include/win/DllSearchPath.h"
 
 namespace {
 

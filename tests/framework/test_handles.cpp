@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "win/Handles.h"
+#include "Include/win/Handles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Worker threads: start, cooperative stop with a bounded wait, forced end.
 #include <doctest/doctest.h>
 
-#include "win/WorkerThread.h"
+#include "Include/win/WorkerThread.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "win/Wnd.h"
+#include "Include/win/Wnd.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "AtiPdl.h"
-#include "DesktopSteps.h"
-#include "HdtvApply.h"
-#include "HdtvBoard.h"
+#include "adapter/AtiPdl.h"
+#include "hdtv/DesktopSteps.h"
+#include "hdtv/HdtvApply.h"
+#include "hdtv/HdtvBoard.h"
 #include "HdtvBoardRig.h"
-#include "HdtvSettings.h"
-#include "TvOutput.h"
+#include "hdtv/HdtvSettings.h"
+#include "hdtv/TvOutput.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AtiPdl.h"
-#include "HdtvBoard.h"
+#include "adapter/AtiPdl.h"
+#include "hdtv/HdtvBoard.h"
 #include "HdtvBoardRig.h"
-#include "HdtvFlags.h"
+#include "hdtv/HdtvFlags.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "AtiPdl.h"
-#include "CHdtvDlg.h"
-#include "DesktopSteps.h"
-#include "HdtvBoard.h"
+#include "adapter/AtiPdl.h"
+#include "hdtv/CHdtvDlg.h"
+#include "hdtv/DesktopSteps.h"
+#include "hdtv/HdtvBoard.h"
 #include "HdtvBoardRig.h"
-#include "HdtvRun.h"
-#include "HdtvSettings.h"
+#include "hdtv/HdtvRun.h"
+#include "hdtv/HdtvSettings.h"
 #include "Include/base/Seams.h"
 #include "LockedFolder.h"
-#include "MsgHandle.h"
-#include "Registry.h"
-#include "resource.h"
+#include "Include/base/MsgHandle.h"
+#include "Include/base/Registry.h"
+#include "hdtv/resource.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "DisplayProperties.h"
-#include "KeyScript.h"
-#include "Registry.h"
-#include "WindowList.h"
+#include "hdtv/DisplayProperties.h"
+#include "hdtv/KeyScript.h"
+#include "Include/base/Registry.h"
+#include "hdtv/WindowList.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyNames.h"
-#include "KeyScript.h"
+#include "hdtv/KeyNames.h"
+#include "hdtv/KeyScript.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyScript.h"
+#include "hdtv/KeyScript.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "CHdtvApp.h"
-#include "CShapedDialog.h"
-#include "DesktopMode.h"
-#include "DisplayModeSettings.h"
-#include "DisplayProperties.h"
-#include "FakeDisplay.h"
-#include "HdtvDesktop.h"
-#include "HdtvRun.h"
-#include "KeyScript.h"
-#include "Registry.h"
+#include "hdtv/CHdtvApp.h"
+#include "hdtv/CShapedDialog.h"
+#include "hdtv/DesktopMode.h"
+#include "display/DisplayModeSettings.h"
+#include "hdtv/DisplayProperties.h"
+#include "tests/display/FakeDisplay.h"
+#include "hdtv/HdtvDesktop.h"
+#include "hdtv/HdtvRun.h"
+#include "hdtv/KeyScript.h"
+#include "Include/base/Registry.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "HdtvBoardRig.h"
-#include "HdtvFlags.h"
-#include "HdtvSettings.h"
+#include "hdtv/HdtvFlags.h"
+#include "hdtv/HdtvSettings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AtiPdl.h"
+#include "adapter/AtiPdl.h"
 #include "HdtvBoardRig.h"
-#include "TvOutput.h"
+#include "hdtv/TvOutput.h"
 
 namespace {
 

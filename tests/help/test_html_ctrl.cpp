@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
-#include "HMHtmlCtrl.h"
-#include "HtmlCtrl.h"
-#include "ProgramDirectory.h"
+#include "Tacmon/skin/HMHtmlCtrl.h"
+#include "Include/controls/HtmlCtrl.h"
+#include "Include/base/ProgramDirectory.h"
 #include "Utf8.h"
-#include "ResourceSource.h"
+#include "Include/win/ResourceSource.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HtmlText.h"
-#include "ProgramDirectory.h"
+#include "Include/controls/HtmlText.h"
+#include "Include/base/ProgramDirectory.h"
 #include "Utf8.h"
 
 namespace {

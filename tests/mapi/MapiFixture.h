@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "DeliveryLog.h"
-#include "Include/ProgramDirectory.h"
-#include "SmtpSettings.h"
+#include "mapi/DeliveryLog.h"
+#include "Include/base/ProgramDirectory.h"
+#include "mapi/SmtpSettings.h"
 
 inline std::string MapiIniPath() { return ProgramDirectory() + "MAPI32.ini"; }
 inline std::string DeliveryLogPath() { return DeliveryLog::DefaultPath(ProgramDirectory()); }

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "AlarmEvaluator.h"
-#include "AlertFakes.h"
-#include "ErrorLog.h"
+#include "Tacmon/alerts/AlarmEvaluator.h"
+#include "tests/alerts/AlertFakes.h"
+#include "Tacmon/app/ErrorLog.h"
 #include "MapiFixture.h"
 #include "SmtpSink.h"
 

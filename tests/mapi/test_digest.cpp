@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "DigestBook.h"
-#include "Include/MailMan.h"
-#include "MailQueue.h"
+#include "mapi/DigestBook.h"
+#include "mapi/MailMan.h"
+#include "mapi/MailQueue.h"
 #include "MapiFixture.h"
 #include "SmtpSink.h"
 

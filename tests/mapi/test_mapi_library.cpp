@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "Include/MailMan.h"
+#include "mapi/MailMan.h"
 #include "MapiFixture.h"
-#include "SmtpClient.h"
-#include "SmtpSettings.h"
+#include "mapi/SmtpClient.h"
+#include "mapi/SmtpSettings.h"
 #include "SmtpSink.h"
 #include "mapi/SimpleMapi.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Include/MailMan.h"
+#include "mapi/MailMan.h"
 #include "MapiFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "MapiFixture.h"
-#include "SmtpSetup.h"
+#include "mapi/SmtpSetup.h"
 #include "SmtpSink.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "SmtpClient.h"
-#include "SmtpMessage.h"
+#include "mapi/SmtpClient.h"
+#include "mapi/SmtpMessage.h"
 
 using namespace smtpmessage;
 

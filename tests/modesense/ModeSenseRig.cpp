@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "ModeSenseRun.h"
-#include "Registry.h"
+#include "modesense/ModeSenseRun.h"
+#include "Include/base/Registry.h"
 
 namespace mstest {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "DeviceRecord.h"
-#include "ModeSenseDlg.h"
+#include "adapter/DeviceRecord.h"
+#include "modesense/ModeSenseDlg.h"
 
 namespace mstest {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ModeSenseCheck.h"
+#include "modesense/ModeSenseCheck.h"
 #include "ModeSenseRig.h"
-#include "ModeSenseRun.h"
-#include "resource.h"
+#include "modesense/ModeSenseRun.h"
+#include "modesense/resource.h"
 
 using mstest::Record;
 using mstest::TestDlg;

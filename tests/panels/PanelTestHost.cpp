@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "Include/base/Seams.h"
-#include "MailMan.h"
-#include "MsgHandle.h"
+#include "mapi/MailMan.h"
+#include "Include/base/MsgHandle.h"
 
 std::vector<BoxRecorder::Box> BoxRecorder::boxes;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "PanelHost.h"
-#include "win/Wnd.h"
+#include "Tacmon/panels/PanelHost.h"
+#include "Include/win/Wnd.h"
 
 class ErrorLog;
 class VgaMonitor;

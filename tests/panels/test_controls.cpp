@@ -6,14 +6,14 @@
 
 #include <commctrl.h>
 
-#include "BkDialog.h"
-#include "CheckBox.h"
-#include "IconButton.h"
-#include "MagicLabel.h"
-#include "TSliderCtrl.h"
-#include "TStatic.h"
-#include "win/Handles.h"
-#include "win/Wnd.h"
+#include "Include/controls/BkDialog.h"
+#include "Include/controls/CheckBox.h"
+#include "Include/controls/IconButton.h"
+#include "Tacmon/skin/MagicLabel.h"
+#include "Include/controls/TSliderCtrl.h"
+#include "Include/controls/TStatic.h"
+#include "Include/win/Handles.h"
+#include "Include/win/Wnd.h"
 
 namespace {
 

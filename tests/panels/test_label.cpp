@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Include/base/Seams.h"
-#include "Label.h"
-#include "win/Wnd.h"
+#include "Include/controls/Label.h"
+#include "Include/win/Wnd.h"
 
 namespace {
 

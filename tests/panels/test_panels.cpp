@@ -10,11 +10,11 @@
 #include <string>
 
 #include "PanelTestHost.h"
-#include "SmartFanDlg.h"
-#include "TempDlg.h"
-#include "VgaRig.h"
-#include "VoltDlg.h"
-#include "resource_panels.h"
+#include "Tacmon/panels/SmartFanDlg.h"
+#include "Tacmon/panels/TempDlg.h"
+#include "tests/vga/VgaRig.h"
+#include "Tacmon/panels/VoltDlg.h"
+#include "Tacmon/res/resource_panels.h"
 
 using namespace vgatest;
 

@@ -8,16 +8,16 @@
 
 #include <string>
 
-#include "AboutDlg.h"
-#include "CardInfo.h"
-#include "ErrorLog.h"
-#include "MetricsDlg.h"
+#include "Tacmon/panels/AboutDlg.h"
+#include "adapter/CardInfo.h"
+#include "Tacmon/app/ErrorLog.h"
+#include "Tacmon/panels/MetricsDlg.h"
 #include "PanelTestHost.h"
-#include "ProgramDirectory.h"
-#include "Registry.h"
-#include "SettingDlg.h"
-#include "VgaRig.h"
-#include "resource_panels.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/base/Registry.h"
+#include "Tacmon/panels/SettingDlg.h"
+#include "tests/vga/VgaRig.h"
+#include "Tacmon/res/resource_panels.h"
 
 using namespace vgatest;
 

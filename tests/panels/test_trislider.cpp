@@ -7,8 +7,8 @@
 
 #include <commctrl.h>
 
-#include "TriSliderCtrl.h"
-#include "win/Wnd.h"
+#include "Include/controls/TriSliderCtrl.h"
+#include "Include/win/Wnd.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // BMP files, read back pixel by pixel.
 #pragma once
 
-#include "win/Handles.h"
+#include "Include/win/Handles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Damaged root and skin files: the start still ends with the texts it always
 // showed, and the cause names the file, section and key at fault.
-#include "SkinDescription.h"
+#include "Tacmon/skin/SkinDescription.h"
 #include "SkinTestUtil.h"
 
 #include <doctest/doctest.h>

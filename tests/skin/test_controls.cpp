@@ -1,9 +1,9 @@
-#include "MagicLabel.h"
+#include "Tacmon/skin/MagicLabel.h"
 #include "SkinBitmaps.h"
-#include "SkinImage.h"
-#include "SkinElement.h"
+#include "Include/controls/SkinImage.h"
+#include "Tacmon/skin/SkinElement.h"
 #include "SkinTestUtil.h"
-#include "VGDisplayButton.h"
+#include "Tacmon/skin/VGDisplayButton.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "Include/base/IniFile.h"
 #include "SkinBitmaps.h"
-#include "SkinDescription.h"
-#include "SkinImage.h"
-#include "Token.h"
+#include "Tacmon/skin/SkinDescription.h"
+#include "Include/controls/SkinImage.h"
+#include "Include/base/Token.h"
 
 #include <doctest/doctest.h>
 

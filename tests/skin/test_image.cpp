@@ -1,5 +1,5 @@
 #include "SkinBitmaps.h"
-#include "SkinImage.h"
+#include "Include/controls/SkinImage.h"
 #include "SkinTestUtil.h"
 
 #include <doctest/doctest.h>

@@ -1,8 +1,8 @@
-#include "SkinDescription.h"
-#include "SkinReader.h"
-#include "SkinRect.h"
+#include "Tacmon/skin/SkinDescription.h"
+#include "Tacmon/skin/SkinReader.h"
+#include "Tacmon/skin/SkinRect.h"
 #include "SkinTestUtil.h"
-#include "Token.h"
+#include "Include/base/Token.h"
 
 #include <doctest/doctest.h>
 

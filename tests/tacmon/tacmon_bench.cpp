@@ -19,11 +19,11 @@
 #include <cstring>
 #include <string>
 
-#include "CMainFrame.h"
-#include "CTacmonDoc.h"
-#include "CTacmonView.h"
-#include "SkinImage.h"
-#include "win/Handles.h"
+#include "Tacmon/app/CMainFrame.h"
+#include "Tacmon/app/CTacmonDoc.h"
+#include "Tacmon/app/CTacmonView.h"
+#include "Include/controls/SkinImage.h"
+#include "Include/win/Handles.h"
 
 namespace {
 

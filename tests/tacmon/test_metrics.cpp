@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "MetricsPage.h"
-#include "MetricsPublisher.h"
-#include "MetricsRequest.h"
-#include "MetricsServer.h"
-#include "MetricsSettings.h"
-#include "Registry.h"
+#include "Tacmon/metrics/MetricsPage.h"
+#include "Tacmon/metrics/MetricsPublisher.h"
+#include "Tacmon/metrics/MetricsRequest.h"
+#include "Tacmon/metrics/MetricsServer.h"
+#include "Tacmon/metrics/MetricsSettings.h"
+#include "Include/base/Registry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Readouts.h"
+#include "Tacmon/skin/Readouts.h"
 #include "VGA/VgaMonitor.h"
 #include "adapter/I2cPort.h"
 

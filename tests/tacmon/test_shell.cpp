@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Doors.h"
+#include "Tacmon/skin/Doors.h"
 #include "Include/base/Seams.h"
-#include "RefreshTicker.h"
-#include "SettingPanels.h"
-#include "CMainFrame.h"
-#include "SystemTray.h"
+#include "Tacmon/app/RefreshTicker.h"
+#include "Tacmon/panels/SettingPanels.h"
+#include "Tacmon/app/CMainFrame.h"
+#include "Include/controls/SystemTray.h"
 
 TEST_CASE("shown window: full refresh every third tick") {
     RefreshTicker ticker;

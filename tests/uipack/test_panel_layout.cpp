@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "PanelDialog.h"
-#include "PanelLayout.h"
-#include "ProgramDirectory.h"
-#include "resource_panels.h"
+#include "Tacmon/panels/PanelDialog.h"
+#include "Tacmon/panels/PanelLayout.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Tacmon/res/resource_panels.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ProgramDirectory.h"
-#include "ResourceManager.h"
-#include "ResourceSource.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/base/ResourceManager.h"
+#include "Include/win/ResourceSource.h"
 
 namespace {
 

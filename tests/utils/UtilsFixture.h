@@ -3,7 +3,7 @@
 // test program.
 #pragma once
 
-#include "ProgramDirectory.h"
+#include "Include/base/ProgramDirectory.h"
 
 #include <windows.h>
 #include <string>

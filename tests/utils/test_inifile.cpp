@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "IniFile.h"
-#include "ProgramDirectory.h"
+#include "Include/base/IniFile.h"
+#include "Include/base/ProgramDirectory.h"
 #include "UtilsFixture.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
 #include "Include/base/Seams.h"
-#include "MsgHandle.h"
-#include "ProgramDirectory.h"
-#include "ResourceSource.h"
+#include "Include/base/MsgHandle.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/win/ResourceSource.h"
 #include "UtilsFixture.h"
 #include "utils_strings.h"
 

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
 #include "Include/base/Seams.h"
-#include "OS.h"
-#include "ProgramDirectory.h"
+#include "Include/base/OS.h"
+#include "Include/base/ProgramDirectory.h"
 
 #include <cstring>
 #include <string>

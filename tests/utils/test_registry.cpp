@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "Registry.h"
+#include "Include/base/Registry.h"
 #include "UtilsFixture.h"
 
 #include <cstring>

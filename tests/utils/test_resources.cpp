@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "ProgramDirectory.h"
-#include "ResourceManager.h"
-#include "ResourceSource.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/base/ResourceManager.h"
+#include "Include/win/ResourceSource.h"
 #include "utils_strings.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "OS.h"
-#include "ProgramDirectory.h"
-#include "Token.h"
+#include "Include/base/OS.h"
+#include "Include/base/ProgramDirectory.h"
+#include "Include/base/Token.h"
 
 #include <cstring>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "BoardIni.h"
-#include "I2cBus.h"
+#include "vboard/BoardIni.h"
+#include "vboard/I2cBus.h"
 #include "VBoardFixture.h"
 
 using namespace vboard;

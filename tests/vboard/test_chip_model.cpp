@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "BoardIni.h"
-#include "ChipModel.h"
-#include "I2cBus.h"
+#include "vboard/BoardIni.h"
+#include "vboard/ChipModel.h"
+#include "vboard/I2cBus.h"
 #include "VBoardFixture.h"
 
 using namespace vboard;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <sstream>
 
-#include "BoardControl.h"
-#include "BoardIni.h"
-#include "I2cBus.h"
-#include "TransferLog.h"
+#include "vboard/BoardControl.h"
+#include "vboard/BoardIni.h"
+#include "vboard/I2cBus.h"
+#include "vboard/TransferLog.h"
 #include "VBoardFixture.h"
 
 using namespace vboard;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "VgaMonitor.h"
+#include "VGA/VgaMonitor.h"
 #include "VgaTestSupport.h"
 
 namespace vgatest {

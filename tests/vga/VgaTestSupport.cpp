@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "BoardControl.h"
-#include "BoardStore.h"
+#include "vboard/BoardControl.h"
+#include "vboard/BoardStore.h"
 #include "Include/base/Seams.h"
-#include "Include/OS.h"
-#include "VMItem.h"
+#include "Include/base/OS.h"
+#include "VGA/VMItem.h"
 
 namespace vgatest {
 

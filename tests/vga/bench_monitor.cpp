@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MetricsPublisher.h"
+#include "Tacmon/metrics/MetricsPublisher.h"
 #include "VgaRig.h"
 
 using namespace vgatest;

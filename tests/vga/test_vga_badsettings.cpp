@@ -3,7 +3,7 @@
 // a level outside the item's levels never reaches the chip.
 #include <doctest/doctest.h>
 
-#include "LockedFolder.h"
+#include "tests/LockedFolder.h"
 #include "VgaRig.h"
 
 using namespace vgatest;

@@ -2,9 +2,9 @@
 // bad values, and what the power-off path and the end of the monitor leave.
 #include <doctest/doctest.h>
 
-#include "Include/FileReplace.h"
+#include "Include/base/FileReplace.h"
 #include "VgaRig.h"
-#include "win/SystemImport.h"
+#include "Include/win/SystemImport.h"
 
 using namespace vgatest;
 

@@ -2,9 +2,9 @@
 // countdown and the values of items that were never read.
 #include <doctest/doctest.h>
 
-#include "VMFan.h"
-#include "VMTemperature.h"
-#include "VMVoltage.h"
+#include "VGA/VMFan.h"
+#include "VGA/VMTemperature.h"
+#include "VGA/VMVoltage.h"
 #include "VgaTestSupport.h"
 
 using namespace vgatest;

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "DisplayAdapter.h"
-#include "DisplayModeSettings.h"
-#include "FileReplace.h"
+#include "adapter/DisplayAdapter.h"
+#include "display/DisplayModeSettings.h"
+#include "Include/base/FileReplace.h"
 #include "Include/base/Seams.h"
-#include "LogonStart.h"
-#include "Registry.h"
-#include "OS.h"
-#include "Token.h"
-#include "WindowList.h"
+#include "Include/base/LogonStart.h"
+#include "Include/base/Registry.h"
+#include "Include/base/OS.h"
+#include "Include/base/Token.h"
+#include "hdtv/WindowList.h"
 
 namespace {
 
