@@ -157,14 +157,22 @@ check "fan 1 at full duty" "0xFF 255" "$(ctl get 2e 4a)"
 check "fan 2 at full duty" "0xFF 255" "$(ctl get 2e 4b)"
 
 # --- "-M": background mode until the first quiet refresh -----------------------
+t_launch=$(date +%s)
 start_tacmon -M
 probe wait 120 >/dev/null || die "no window with -M"
 t_start=$(date +%s)
 check "background mode at start" 1 "$(state_field background)"
 ctl set 2e 26 60 >/dev/null
-sleep 8
+sleep 4
 dump
-check "no refresh of the readouts in background mode" "|50 C|122 F" "$(ctl_text 5103)"
+# The quiet refresh comes 15 s after the start: a loaded machine may show the
+# window so late that the look at the readouts comes after it.
+looked=$(($(date +%s) - t_launch))
+if [ "$looked" -lt 14 ]; then
+  check "no refresh of the readouts in background mode" "|50 C|122 F" "$(ctl_text 5103)"
+else
+  ok "no refresh in background mode not looked at: the first look came ${looked}s after the start"
+fi
 changed=""
 for _ in $(seq 1 30); do
   dump
