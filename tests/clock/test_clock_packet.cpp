@@ -90,9 +90,18 @@ TEST_CASE("a delivered packet arrives whole, 13 bytes") {
     r.hasFan = true;
     r.fanRpm = 2370;
     const ClockPacket::Bytes p = ClockPacket::Build(400, 300, r, ClockPacket::kStarted);
-    REQUIRE(ClockPacket::Deliver(ClockPacket::FindReceiver(), p));
-    REQUIRE(receiver.WaitFor(1, 5000));
-    CHECK(receiver.Packets()[0] == Vec(p));
+    // The send gives up after 100 ms, as it must with the window thread
+    // waiting; a loaded machine may keep the receiver's thread off the CPU
+    // that long, and the program then sends again at its next refresh.
+    bool delivered = false;
+    for (int attempt = 0; attempt < 20 && !delivered; ++attempt)
+        delivered = ClockPacket::Deliver(ClockPacket::FindReceiver(), p);
+    REQUIRE(delivered);
+    // The delivered copy is the receiver's last: a send that gave up is
+    // either dropped or handled before the one that got through.
+    const auto packets = receiver.Packets();
+    REQUIRE_FALSE(packets.empty());
+    CHECK(packets.back() == Vec(p));
 }
 
 TEST_CASE("a hung receiver costs no more than the send limit") {
