@@ -1,7 +1,7 @@
 // Clock control on the virtual board that the Wine harness installs
 // (tools/winerun.sh --board): the clock device, the facade, the start-up
 // settings, the overclocking panel, the clock packet and ClockBoot.exe. The
-// suites are run by clock_board.sh, each on the board of its name.
+// suites are run by e2e_clock_board.sh, each on the board of its name.
 #include <doctest/doctest.h>
 
 #include <windows.h>

@@ -5,7 +5,7 @@
 // not, get nothing and keep running; a window that does not answer holds
 // nothing up and its started host is ended; without a target no key is sent
 // and nothing is closed; this program's own dialogs are never touched. Runs in
-// a Wine session of its own (program.sh), since the steps act on every
+// a Wine session of its own (e2e_program.sh), since the steps act on every
 // top-level window of the session.
 #include <doctest/doctest.h>
 

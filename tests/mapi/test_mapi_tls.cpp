@@ -1,4 +1,4 @@
-// Run by tls_mail.sh, which starts the TLS sink, makes the test authority and
+// Run by e2e_tls_mail.sh, which starts the TLS sink, makes the test authority and
 // hands both over through the environment.
 #include <doctest/doctest.h>
 

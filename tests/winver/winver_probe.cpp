@@ -1,5 +1,5 @@
 // Prints what the version-dependent paths of the suite decide on the running
-// system, one "name=value" line each; winver_e2e.sh runs it under the Windows
+// system, one "name=value" line each; e2e_winver.sh runs it under the Windows
 // versions the harness can pose as and compares the lines with its table.
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // CheckDisplayCard of CardProbe.dll, called as an outside caller would: the
 // library loaded by name, the export found by its plain name and called with
 // the caller cleaning up the stack. Each suite expects the virtual board of
-// its name (installed by cardprobe.sh through the Wine harness).
+// its name (installed by e2e_cardprobe.sh through the Wine harness).
 #include <doctest/doctest.h>
 
 #include <windows.h>

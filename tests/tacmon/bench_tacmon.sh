@@ -9,7 +9,7 @@ set -u
 ROUNDS=${BENCH_ROUNDS:-7}
 
 fresh_program
-cp "$TESTBIN/tacmon_bench.exe" "$TESTBIN/bare_window.exe" "$PROG/"
+cp "$TESTBIN/bench_tacmon.exe" "$TESTBIN/bare_window.exe" "$PROG/"
 "${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
 board
 ctl reset >/dev/null
@@ -20,11 +20,11 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 
 
 # One warm-up start of each, then alternating runs.
 run bare_window.exe >/dev/null
-run tacmon_bench.exe startup >/dev/null
+run bench_tacmon.exe startup >/dev/null
 bare="" phases=""
 for _ in $(seq 1 "$ROUNDS"); do
   bare+=$(run bare_window.exe | sed -n 's/.*first paint \([0-9]*\) ms.*/\1/p')$'\n'
-  phases+=$(run tacmon_bench.exe startup | grep '^startup ')$'\n'
+  phases+=$(run bench_tacmon.exe startup | grep '^startup ')$'\n'
 done
 field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$phases" | median; }
 b=$(grep . <<<"$bare" | median)
@@ -40,7 +40,7 @@ for p in main identify windows skin panels refresh paint; do
   prev=$v
 done
 
-"${W[@]}" --timeout 600 "$PROG/tacmon_bench.exe" 2>/dev/null | tr -d '\r'
+"${W[@]}" --timeout 600 "$PROG/bench_tacmon.exe" 2>/dev/null | tr -d '\r'
 rc=${PIPESTATUS[0]}
 [ "$rc" = 0 ] || fail "benchmark ended with $rc"
 finish

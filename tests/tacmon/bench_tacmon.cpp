@@ -6,7 +6,7 @@
 // mask of its own size and by a huge one. Exit code 1 when the object counts
 // grew.
 //
-//   tacmon_bench.exe startup   only the start-up, as one line of phases: the
+//   bench_tacmon.exe startup   only the start-up, as one line of phases: the
 //                              time from process start to the end of each
 //                              phase, in ms (main, identification and
 //                              configuration, frame and view windows, skin,

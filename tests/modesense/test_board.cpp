@@ -1,7 +1,7 @@
 // The mode notice on the virtual board that the Wine harness installs
 // (tools/winerun.sh --board): identification from the prefix's device
 // registry and the shipped ravn.sys beside the test program. Each suite
-// expects the board of its name; board.sh installs each board and runs it.
+// expects the board of its name; e2e_board.sh installs each board and runs it.
 #include <doctest/doctest.h>
 
 #include <windows.h>

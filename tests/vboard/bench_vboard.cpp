@@ -1,7 +1,7 @@
 // Cost of one I2C transfer through the virtual board's library, next to the
 // time the same transfer takes on a real bus at the set speed.
 //
-//   vboard_bench [calls]
+//   bench_vboard [calls]
 //
 // Uses a private board (a state file in the temporary folder) unless
 // VBOARD_STATE names one.
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
                          reinterpret_cast<void*>(GetProcAddress(lib, "ATIDL_WriteAndReadI2C")))
                    : nullptr;
     if (!i2c) {
-        std::fprintf(stderr, "vboard_bench: atipdlxx.dll or ATIDL_WriteAndReadI2C not found\n");
+        std::fprintf(stderr, "bench_vboard: atipdlxx.dll or ATIDL_WriteAndReadI2C not found\n");
         return 1;
     }
     LARGE_INTEGER freq;

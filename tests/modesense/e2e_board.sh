@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The mode notice on boards installed by the Wine harness in this test's own
-# prefix: the in-process window per board (board_test.cpp), then the program
+# prefix: the in-process window per board (test_board.cpp), then the program
 # itself: it shows its window on a kind-1 board and ends on its own with exit
 # code 0, leaving the Run value; on a kind-0 board it ends at once.
 set -u

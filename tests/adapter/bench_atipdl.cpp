@@ -2,7 +2,7 @@
 // next to a direct call of the library and the time the transfer would take
 // on the bus itself.
 //
-//   atipdl_bench.exe [speed [count [transfers]]]
+//   bench_atipdl.exe [speed [count [transfers]]]
 //
 // Bus time assumption: the speed value is the bus clock in kHz, and a
 // transfer of `count` data bytes moves (1 + 2 + count) bytes of 9 bits each
@@ -31,27 +31,27 @@ int main(int argc, char** argv) {
     const int count = argc > 2 ? std::atoi(argv[2]) : 1;
     const int transfers = argc > 3 ? std::atoi(argv[3]) : 1000;
     if (speed < 1 || speed > 100 || count < 1 || count > 255 || transfers < 1) {
-        std::fprintf(stderr, "usage: atipdl_bench [speed 1..100 [count 1..255 [transfers]]]\n");
+        std::fprintf(stderr, "usage: bench_atipdl [speed 1..100 [count 1..255 [transfers]]]\n");
         return 2;
     }
     char state[MAX_PATH];
     if (GetEnvironmentVariableA("VBOARD_STATE", state, sizeof(state)) == 0) {
         char dir[MAX_PATH];
         GetTempPathA(sizeof(dir), dir);
-        std::snprintf(state, sizeof(state), "%satipdl_bench_board.dat", dir);
+        std::snprintf(state, sizeof(state), "%sbench_atipdl_board.dat", dir);
         SetEnvironmentVariableA("VBOARD_STATE", state);
     }
 
     AtiPdl port;
     if (!port.Open() || port.Library().writeAndReadI2C == nullptr) {
-        std::fprintf(stderr, "atipdl_bench: atipdlxx.dll with ATIDL_WriteAndReadI2C not found\n");
+        std::fprintf(stderr, "bench_atipdl: atipdlxx.dll with ATIDL_WriteAndReadI2C not found\n");
         return 1;
     }
     port.SetSpeed(uint8_t(speed));
     const uint8_t address = 0x2E;
     std::vector<uint8_t> buffer(size_t(count), 0);
     if (!port.Read(address, 0x20, uint8_t(count), buffer.data())) {
-        std::fprintf(stderr, "atipdl_bench: the board refused a read\n");
+        std::fprintf(stderr, "bench_atipdl: the board refused a read\n");
         return 1;
     }
 

@@ -1,6 +1,6 @@
 // Identification of the virtual board that the Wine harness installs
 // (tools/winerun.sh --board). Each suite expects the board of its name; the
-// script board.sh installs each board and runs its suite.
+// script e2e_board.sh installs each board and runs its suite.
 #include <doctest/doctest.h>
 
 #include <windows.h>
