@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Include/base/Registry.h"
+#include "Include/base/StartupMarks.h"
 #include "Include/win/SystemImport.h"
 
 namespace {
@@ -148,8 +149,10 @@ bool DisplayAdapter::FindDeviceKey9x(std::string& deviceKey) {
 
 bool DisplayAdapter::FindDeviceKeyNt(std::string& deviceKey) {
     const SetupApi setup;
+    startup::MarkNow("identify.setupapi");
     if (!setup.Complete()) return false;
     HDEVINFO devices = setup.getClassDevs(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT);
+    startup::MarkNow("identify.devices");
     if (devices == INVALID_HANDLE_VALUE) return false;
 
     // Two spare zero bytes keep the first identifier terminated whatever

@@ -2,6 +2,7 @@
 
 #include "adapter/AdapterStrings.h"
 #include "adapter/AtiClockDevice.h"
+#include "Include/base/StartupMarks.h"
 
 GraphicsCard::GraphicsCard(bool checkMakerFlag) : checkMaker(checkMakerFlag) {
     clock.reset(new ClockDevice());
@@ -9,6 +10,7 @@ GraphicsCard::GraphicsCard(bool checkMakerFlag) : checkMaker(checkMakerFlag) {
         failure = LayerResult(LayerResult::kNoDisplayDevice, IDS_VGA_DETECT_ERROR);
         return;
     }
+    startup::MarkNow("identify.walk");
     const DeviceRecord record = clock->GetRecord();
     if (checkMaker && record.subsystemVendorId != "1E2D") {
         failure = LayerResult(LayerResult::kNotMakersBoard, IDS_CARD_NOT_FOUND);
@@ -17,6 +19,7 @@ GraphicsCard::GraphicsCard(bool checkMakerFlag) : checkMaker(checkMakerFlag) {
     supported = true;
     // The display-mode object reads the driver's hardware information.
     modes.Detect();
+    startup::MarkNow("identify.modes");
 
     if (record.vendorId == "1002") {
         clock.reset(new AtiClockDevice());

@@ -4,6 +4,7 @@
 #include "Tacmon/app/CTacmonDoc.h"
 #include "Tacmon/app/CTacmonView.h"
 #include "Tacmon/res/resource.h"
+#include "Include/base/StartupMarks.h"
 #include "Include/win/Resources.h"
 
 const char CMainFrame::kClassName[] = "TacmonMainFrame";
@@ -29,6 +30,7 @@ bool CMainFrame::Create() {
     if (!Wnd::Create(kClassName, CTacmonApp::kAppTitle, WS_POPUP | WS_CLIPCHILDREN, 0, origin.x, origin.y,
                      kWidth, kHeight, nullptr))
         return false;
+    startup::MarkNow("windows.frame");
     // Early at logon the taskbar may not take the icon yet: the tray tries
     // again when the taskbar appears, so the program starts all the same.
     m_tray.Create(nullptr, kTrayMessage, kTrayTip, m_smallIcon, IDR_MAINFRAME, false);

@@ -10,6 +10,7 @@
 #include "Include/base/ProgramDirectory.h"
 #include "Include/base/Registry.h"
 #include "Include/base/ResourceManager.h"
+#include "Include/base/StartupMarks.h"
 #include "Include/win/ResourceSource.h"
 #include "adapter/CardTable.h"
 #include "adapter/DisplayAdapter.h"
@@ -64,6 +65,7 @@ bool CTacmonDoc::Start(Failure& failure) {
     m_resourcePath = ChooseResourceModule();
     ResourceManager resources;
     if (!UsesOwnResources() && resources.Load(m_resourcePath)) resources.Select(1);
+    startup::MarkNow("identify.language");
 
     auto fail = [&](UINT text, UINT caption, UINT icon) {
         resources.Unload();
@@ -87,6 +89,7 @@ bool CTacmonDoc::Start(Failure& failure) {
     // The device list is walked once for all of them.
     DisplayAdapter::SharedDetection oneWalk;
     m_adapter.reset(new GraphicsCard(true));
+    startup::MarkNow("identify.clock");
     ShowLayerFailure(m_adapter->TakeFailure(), LoadResStringOrOwn);
     if (!m_adapter->IsSupported()) return fail(IDS_UPDATE_DRIVER, IDS_WARNING, MB_ICONEXCLAMATION);
 
@@ -98,6 +101,7 @@ bool CTacmonDoc::Start(Failure& failure) {
         return fail(IDS_NOT_SUPPORTED, IDS_WARNING, MB_ICONEXCLAMATION);
 
     // 6. The monitor: description and settings files, chip set-up.
+    startup::MarkNow("identify.cardtable");
     m_monitor.SetCardName(card);
     if (!m_monitor.Load()) {
         const ReplacedValue& at = m_monitor.GetLoadError();
@@ -109,6 +113,7 @@ bool CTacmonDoc::Start(Failure& failure) {
                       MB_OK | MB_ICONEXCLAMATION);
     }
 
+    startup::MarkNow("identify.monitor");
     // 7. Mail alerts.
     LoadMailSettings();
 

@@ -11,6 +11,7 @@
 #include "Include/base/MsgHandle.h"
 #include "Tacmon/alerts/MonitorAlarmItems.h"
 #include "Include/base/OS.h"
+#include "Include/base/StartupMarks.h"
 #include "Include/win/ResourceSource.h"
 #include "Tacmon/res/resource.h"
 #include "Tacmon/panels/PanelLayout.h"
@@ -58,16 +59,8 @@ void CTacmonView::Fatal(const char* text, const char* caption) {
     win::App::EndProcess(0);
 }
 
-namespace {
-LONGLONG Counter() {
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-}  // namespace
-
 void CTacmonView::OnInitialUpdate(const char* commandLine) {
-    m_marks.begin = Counter();
+    startup::MarkNow("windows");
     Show(SW_HIDE);
     std::string card, model;
     if (m_doc.m_adapter) {
@@ -79,12 +72,10 @@ void CTacmonView::OnInitialUpdate(const char* commandLine) {
     }
     m_metrics.SetIdentity(m_doc.m_regKey, card, model);
     BuildSkin();
-    m_marks.skin = Counter();
-    // The setting panels are made when first shown.
-    m_marks.panels = Counter();
+    startup::MarkNow("skin");
     if (!RefreshAll()) Fatal((kReadError + m_skinDescription.noSensorCause).c_str(), kReadErrorCaption);
     if (m_metrics.FollowSettings(m_metricsProblem)) ::PostMessageA(hwnd_, kMetricsProblemMessage, 0, 0);
-    m_marks.refresh = Counter();
+    startup::MarkNow("refresh");
     m_inBackground = RefreshTicker::IsBackgroundArgument(commandLine);
     CTacmonDoc* doc = &m_doc;
     m_beeper.Start([doc] { return doc->m_monitor.IsBeeping(); });
@@ -94,6 +85,7 @@ void CTacmonView::OnInitialUpdate(const char* commandLine) {
 
 void CTacmonView::BuildSkin() {
     SkinDescription::Result result = m_skinDescription.LoadFromRoot(m_doc.m_rootIni, m_skinKey.c_str());
+    startup::MarkNow("skin.read");
     if (result != SkinDescription::kOk) {
         const std::string text = std::string(SkinDescription::ErrorText(result)) + "\n" + m_skinDescription.cause;
         Fatal(text.c_str(), CTacmonApp::kAppTitle);

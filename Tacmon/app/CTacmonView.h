@@ -54,12 +54,6 @@ public:
     // The refresh in the tray: monitor, clock packet and alarms only.
     void RefreshQuiet();
 
-    // Performance-counter readings taken as the first update went: before
-    // it, after the skin, after the panels and after the first refresh.
-    struct UpdateMarks {
-        LONGLONG begin = 0, skin = 0, panels = 0, refresh = 0;
-    };
-    const UpdateMarks& InitialUpdateMarks() const { return m_marks; }
     void SendClockPacket();
 
     // Closes the panels, opens the doors and shows the element's panel.
@@ -136,7 +130,6 @@ private:
     std::string m_rememberedQuiet;
     std::string m_logFailure;  // the error log's failure, shown after the refresh
     bool m_timerRunning = false;
-    UpdateMarks m_marks;
     MetricsPublisher m_metrics;
     MetricsPublisher::Problem m_metricsProblem;
     bool m_clocksKnown = false;

@@ -1,5 +1,6 @@
 #include "Tacmon/skin/MainSkin.h"
 
+#include "Include/base/StartupMarks.h"
 #include "Include/controls/SkinImage.h"
 
 using namespace SkinLayout;
@@ -23,11 +24,13 @@ bool MainSkin::Build(const SkinDescription& skin, HWND view, HWND frame, std::st
         ::SetWindowPos(frame, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_SHOWWINDOW);
     }
 
+    startup::MarkNow("skin.background");
     // The help pane: its rectangle was checked when the skin was read.
     m_help.CreatePane(view, skin.htmlViewPos, kHtmlViewId);
     // A page shown as text sits on the panels' picture.
     m_help.SetTextPicture(skin.dialogBmp);
 
+    startup::MarkNow("skin.help");
     // WebLink first, then the status line, then the other command buttons.
     for (int i = 0; i < kCommandButtonCount; ++i) {
         const SkinLayout::CommandButton& button = kCommandButtons[i];
@@ -48,6 +51,7 @@ bool MainSkin::Build(const SkinDescription& skin, HWND view, HWND frame, std::st
         }
     }
 
+    startup::MarkNow("skin.commands");
     // Readouts: voltages, temperatures, fans, clocks. Their failures are
     // left as they are.
     struct Group {
@@ -68,6 +72,7 @@ bool MainSkin::Build(const SkinDescription& skin, HWND view, HWND frame, std::st
         }
     }
 
+    startup::MarkNow("skin.readouts");
     // The doors, closed.
     m_leftDoor = CreateDoor(view, skin.leftDoor, m_leftDoorBitmap);
     m_rightDoor = CreateDoor(view, skin.rightDoor, m_rightDoorBitmap);

@@ -10,7 +10,8 @@
 //                              time from process start to the end of each
 //                              phase, in ms (main, identification and
 //                              configuration, frame and view windows, skin,
-//                              panels, first refresh, first paint)
+//                              first refresh, first paint), with the program's
+//                              finer marks in between, in the order taken
 #include <windows.h>
 #include <psapi.h>
 
@@ -22,6 +23,7 @@
 #include "Tacmon/app/CMainFrame.h"
 #include "Tacmon/app/CTacmonDoc.h"
 #include "Tacmon/app/CTacmonView.h"
+#include "Include/base/StartupMarks.h"
 #include "Include/controls/SkinImage.h"
 #include "Include/win/Handles.h"
 
@@ -170,22 +172,25 @@ int main(int argc, char** argv) {
         std::printf("start-up failed: string %u\n", failure.text);
         return 2;
     }
-    const LONGLONG started = Counter();
+    startup::MarkNow("identify");
     CMainFrame frame;
     if (!frame.Create()) return 2;
+    startup::MarkNow("windows.tray");
     CTacmonView view(doc);
     if (!view.Create(frame.hwnd())) return 2;
     view.OnInitialUpdate("");
     ::UpdateWindow(frame.hwnd());
+    startup::MarkNow("paint.frame");
     Pump();
     ::GdiFlush();
-    const LONGLONG painted = Counter();
-    const CTacmonView::UpdateMarks& m = view.InitialUpdateMarks();
+    startup::MarkNow("paint");
     if (startupOnly) {
-        std::printf("startup main=%.0f identify=%.0f windows=%.0f skin=%.0f panels=%.0f refresh=%.0f paint=%.0f\n",
-                    atMain, atMain + Ms(mainMark, started), atMain + Ms(mainMark, m.begin),
-                    atMain + Ms(mainMark, m.skin), atMain + Ms(mainMark, m.panels), atMain + Ms(mainMark, m.refresh),
-                    atMain + Ms(mainMark, painted));
+        std::printf("startup main=%.0f", atMain);
+        for (int i = 0; i < startup::MarkCount(); ++i) {
+            const startup::Mark& mark = startup::MarkAt(i);
+            std::printf(" %s=%.1f", mark.name, atMain + Ms(mainMark, mark.at));
+        }
+        std::printf("\n");
         frame.Destroy();
         return 0;
     }

@@ -32,11 +32,15 @@ t=$(field paint)
 [ -n "$b" ] && [ -n "$t" ] || fail "start-up runs gave no figures"
 echo "start to first paint, median of $ROUNDS alternating runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
 echo "  bare window: $b ms, Tacmon: $t ms, ratio $(awk -v t="$t" -v b="$b" 'BEGIN { if (b > 0) printf "%.2f", t / b }')"
+# The phases end at main, identify, windows, skin, refresh and paint; the
+# marks with a dot in their name are finer steps inside the next phase.
 echo "Tacmon start-up phases (median ms since process start at the end of each; the step in brackets):"
 prev=0
-for p in main identify windows skin panels refresh paint; do
+for p in $(head -n1 <<<"$phases" | tr ' ' '\n' | sed -n 's/=.*//p'); do
   v=$(field "$p")
-  printf '  %-9s %6s  (+%s)\n' "$p" "$v" "$(awk -v a="$v" -v b="$prev" 'BEGIN { printf "%.0f", a - b }')"
+  indent=""
+  case $p in *.*) indent="  " ;; esac
+  printf '  %-22s %6.0f  (+%s)\n' "$indent$p" "$v" "$(awk -v a="$v" -v b="$prev" 'BEGIN { printf "%.0f", a - b }')"
   prev=$v
 done
 
