@@ -10,6 +10,13 @@
 const char CMainFrame::kClassName[] = "TacmonMainFrame";
 const char CMainFrame::kTrayTip[] = "Orvo VGA Clokra - Right click on me!";
 
+namespace {
+
+// Adds the tray icon; posted by Create.
+const UINT kAddTrayIconMessage = WM_APP + 2;
+
+}  // namespace
+
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
@@ -31,10 +38,15 @@ bool CMainFrame::Create() {
                      kWidth, kHeight, nullptr))
         return false;
     startup::MarkNow("windows.frame");
-    // Early at logon the taskbar may not take the icon yet: the tray tries
-    // again when the taskbar appears, so the program starts all the same.
-    m_tray.Create(nullptr, kTrayMessage, kTrayTip, m_smallIcon, IDR_MAINFRAME, false);
-    return m_tray.hwnd() != nullptr;
+    // The shell takes its time over a new icon: it is added after the
+    // first paint. Early at logon the taskbar may not take the icon yet:
+    // the tray tries again when the taskbar appears, so the program starts
+    // all the same.
+    m_tray.Create(nullptr, kTrayMessage, kTrayTip, m_smallIcon, IDR_MAINFRAME, true);
+    if (!m_tray.hwnd()) return false;
+    m_trayIconQueued = Post(kAddTrayIconMessage);
+    if (!m_trayIconQueued) m_tray.ShowIcon();
+    return true;
 }
 
 void CMainFrame::SetInTray(bool inTray) {
@@ -118,6 +130,11 @@ LRESULT CMainFrame::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // A second copy of the program looks for us with this question.
     if (msg == CTacmonApp::AreYouMeMessage() && msg != 0) return static_cast<LRESULT>(msg);
     if (msg == StateMessage() && msg != 0) return StateBitsOf(GetTacmonApp());
+    if (msg == kAddTrayIconMessage) {
+        if (m_trayIconQueued) m_tray.ShowIcon();
+        m_trayIconQueued = false;
+        return 0;
+    }
     if (msg == WM_INITMENUPOPUP) {
         InitTrayMenu(reinterpret_cast<HMENU>(wp));
         return 0;
@@ -137,6 +154,11 @@ void CMainFrame::EndSession() {
     CTacmonApp* app = GetTacmonApp();
     if (CTacmonView* view = app ? app->View() : nullptr) view->StopActivity();
     if (CTacmonDoc* doc = app ? app->Document() : nullptr) doc->m_monitor.Finish();
+    RemoveTrayIcon();
+}
+
+void CMainFrame::RemoveTrayIcon() {
+    m_trayIconQueued = false;
     m_tray.RemoveIcon();
 }
 
@@ -163,7 +185,7 @@ void CMainFrame::OnClose() {
     if (CTacmonDoc* doc = app ? app->Document() : nullptr) {
         if (!doc->SaveBeforeClose(hwnd())) return;
     }
-    m_tray.RemoveIcon();
+    RemoveTrayIcon();
     Destroy();
 }
 

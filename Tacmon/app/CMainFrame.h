@@ -21,8 +21,10 @@ public:
     ~CMainFrame() override;
 
     // Registers the window class, creates the hidden frame at its place and
-    // the tray icon (added now or, when the taskbar refuses it, later).
-    // False when a window cannot be created.
+    // the tray icon's window. The icon itself is added once the messages
+    // queued during the start-up are handled, after the first paint (or,
+    // when the taskbar refuses it, later). False when a window cannot be
+    // created.
     bool Create();
 
     // The frame's place: centred on the primary screen.
@@ -56,9 +58,13 @@ private:
     // beeper off; the process is ended by Windows afterwards.
     void EndSession();
     void InitTrayMenu(HMENU menu);
+    // Leaves the tray for good (close, end of session).
+    void RemoveTrayIcon();
 
     win::AutoIcon m_icon;
     win::AutoIcon m_smallIcon;
     CSystemTray m_tray;
     bool m_placing = false;
+    // The icon's addition is queued and not yet done.
+    bool m_trayIconQueued = false;
 };
