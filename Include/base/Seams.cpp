@@ -1,6 +1,6 @@
 #include "Include/base/Seams.h"
 
-#include <shellapi.h>
+#include "Include/win/LateCalls.h"
 
 namespace seam {
 
@@ -37,7 +37,7 @@ void DefaultSleep(DWORD milliseconds) { ::Sleep(milliseconds); }
 SleepFn g_sleep = nullptr;
 
 void DefaultShellOpen(const char* verb, const std::string& target) {
-    ::ShellExecuteA(nullptr, verb, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    win::late::ShellExecuteA(nullptr, verb, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 ShellOpenFn g_shellOpen = nullptr;
 

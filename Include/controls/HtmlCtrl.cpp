@@ -13,6 +13,7 @@
 #include "Include/win/ResourceSource.h"
 #include "Include/controls/SkinImage.h"
 #include "Include/win/Handles.h"
+#include "Include/win/LateCalls.h"
 
 const char CHtmlCtrl::kClassName[] = "TacmonHtmlCtrl";
 
@@ -20,7 +21,7 @@ namespace {
 
 std::string Narrow(BSTR text) {
     if (!text) return std::string();
-    const int wide = int(::SysStringLen(text));
+    const int wide = int(win::late::SysStringLen(text));
     if (wide == 0) return std::string();
     const int bytes = ::WideCharToMultiByte(CP_ACP, 0, text, wide, nullptr, 0, nullptr, nullptr);
     std::string result(size_t(bytes > 0 ? bytes : 0), '\0');
@@ -34,20 +35,20 @@ BSTR Wide(const char* text) {
     if (chars <= 0) return nullptr;
     std::vector<WCHAR> buffer(static_cast<size_t>(chars));
     ::MultiByteToWideChar(CP_ACP, 0, text, -1, buffer.data(), chars);
-    return ::SysAllocString(buffer.data());
+    return win::late::SysAllocString(buffer.data());
 }
 
 // A BSTR variant argument that frees itself.
 struct TextArg {
     VARIANT v;
     explicit TextArg(const char* text) {
-        ::VariantInit(&v);
+        win::late::VariantInit(&v);
         if (text && *text) {
             v.vt = VT_BSTR;
             v.bstrVal = Wide(text);
         }
     }
-    ~TextArg() { ::VariantClear(&v); }
+    ~TextArg() { win::late::VariantClear(&v); }
 };
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
@@ -354,17 +355,17 @@ void CHtmlCtrl::OnTextLink(const std::string& link) {
         Navigate(address);
         return;
     }
-    ::ShellExecuteA(hwnd_, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    win::late::ShellExecuteA(hwnd_, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool CHtmlCtrl::CreateBrowser() {
-    const HRESULT ole = ::OleInitialize(nullptr);
+    const HRESULT ole = win::late::OleInitialize(nullptr);
     oleStarted = SUCCEEDED(ole);
     if (!oleStarted && ole != RPC_E_CHANGED_MODE) return false;
 
     site = new Site(this);
     IOleObject* created = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+    if (FAILED(win::late::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                   reinterpret_cast<void**>(&created))) ||
         !created) {
         ReleaseBrowser();
@@ -430,7 +431,7 @@ void CHtmlCtrl::ReleaseBrowser() {
         site = nullptr;
     }
     if (oleStarted) {
-        ::OleUninitialize();
+        win::late::OleUninitialize();
         oleStarted = false;
     }
 }
@@ -498,28 +499,28 @@ bool CHtmlCtrl::Navigate(const std::string& url, DWORD flags, const char* target
 
     TextArg address(url.empty() ? "about:blank" : url.c_str());
     VARIANT flagArg;
-    ::VariantInit(&flagArg);
+    win::late::VariantInit(&flagArg);
     flagArg.vt = VT_I4;
     flagArg.lVal = LONG(flags);
     TextArg targetArg(target);
     TextArg headerArg(headers);
     VARIANT postArg;
-    ::VariantInit(&postArg);
+    win::late::VariantInit(&postArg);
     if (postData) {
         const DWORD length = postLength ? postLength : DWORD(std::strlen(postData));
-        SAFEARRAY* bytes = ::SafeArrayCreateVector(VT_UI1, 0, length);
+        SAFEARRAY* bytes = win::late::SafeArrayCreateVector(VT_UI1, 0, length);
         if (bytes) {
             void* data = nullptr;
-            if (SUCCEEDED(::SafeArrayAccessData(bytes, &data))) {
+            if (SUCCEEDED(win::late::SafeArrayAccessData(bytes, &data))) {
                 std::memcpy(data, postData, length);
-                ::SafeArrayUnaccessData(bytes);
+                win::late::SafeArrayUnaccessData(bytes);
             }
             postArg.vt = VT_ARRAY | VT_UI1;
             postArg.parray = bytes;
         }
     }
     const HRESULT hr = browser->Navigate2(&address.v, &flagArg, &targetArg.v, &postArg, &headerArg.v);
-    ::VariantClear(&postArg);
+    win::late::VariantClear(&postArg);
     return SUCCEEDED(hr);
 }
 
@@ -534,7 +535,7 @@ std::string CHtmlCtrl::BrowserText(int which) const {
         default: hr = browser->get_LocationURL(&text); break;
     }
     std::string result = SUCCEEDED(hr) ? Narrow(text) : std::string();
-    if (text) ::SysFreeString(text);
+    if (text) win::late::SysFreeString(text);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "Include/win/ResourceSource.h"
 #include "Include/win/App.h"
 #include "Include/win/Handles.h"
+#include "Include/win/LateCalls.h"
 #include "Include/win/Resources.h"
 
 const char CSystemTray::kClassName[] = "TacmonSystemTray";
@@ -71,7 +72,7 @@ void CSystemTray::SetNotifyHook(NotifyHook hook) { g_notifyHook = hook; }
 
 bool CSystemTray::Notify(DWORD message) {
     if (g_notifyHook) return g_notifyHook(message, m_data);
-    return ::Shell_NotifyIconA(message, &m_data) != FALSE;
+    return win::late::Shell_NotifyIconA(message, &m_data) != FALSE;
 }
 
 bool CSystemTray::AddIcon() {
@@ -306,7 +307,7 @@ RECT CSystemTray::TrayAreaRect() {
     }
     APPBARDATA bar{};
     bar.cbSize = sizeof(bar);
-    if (::SHAppBarMessage(ABM_GETTASKBARPOS, &bar) && !::IsRectEmpty(&bar.rc)) {
+    if (win::late::SHAppBarMessage(ABM_GETTASKBARPOS, &bar) && !::IsRectEmpty(&bar.rc)) {
         rect = bar.rc;
         if (bar.uEdge == ABE_TOP || bar.uEdge == ABE_BOTTOM) {
             rect.left = bar.rc.right - 100;

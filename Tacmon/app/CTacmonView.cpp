@@ -18,6 +18,7 @@
 #include "adapter/GraphicsCard.h"
 #include "Include/win/App.h"
 #include "Include/win/Handles.h"
+#include "Include/win/LateCalls.h"
 
 const char CTacmonView::kClassName[] = "TacmonView";
 const char CTacmonView::kSkinKey[] = "Tacmon";
@@ -317,7 +318,7 @@ void CTacmonView::OnElementCommand(int id) {
         info.lpVerb = "open";
         info.lpFile = kWebSite;
         info.nShow = SW_SHOWMAXIMIZED;
-        ::ShellExecuteExA(&info);
+        win::late::ShellExecuteExA(&info);
         return;
     }
     case SkinLayout::kExitId:

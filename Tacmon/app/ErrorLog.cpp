@@ -12,6 +12,7 @@
 #include "Include/base/FileReplace.h"
 #include "Include/base/ProgramDirectory.h"
 #include "Include/win/SystemImport.h"
+#include "Include/win/LateCalls.h"
 
 namespace {
 const char kLogSection[] = "Log";
@@ -105,7 +106,7 @@ void ErrorLog::Clean() {
 void ErrorLog::View() {
     // Quoted, so a folder with blanks reaches Notepad as one file name.
     std::string param = "\"" + m_path + "\"";
-    ::ShellExecuteA(nullptr, "open", "notepad.exe", param.c_str(), nullptr, SW_SHOWNORMAL);
+    win::late::ShellExecuteA(nullptr, "open", "notepad.exe", param.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 bool ErrorLog::SaveCopy(const std::string& target) const {
