@@ -12,30 +12,19 @@
 # is read from inside the prefix by the wininfo helper. The program runs from
 # a copy of its folder on the virtual board, so its start-up checks pass.
 set -u
-: "${ARCH:?}" "${OUT:?}" "${TESTBIN:?}" "${WINERUN:?}" "${PREFIX:?}" "${TEMPLATE_PREFIX:?}"
+. "$(dirname "$0")/../lib.sh"
 
 TITLE="VGA Clokra"
-W=("$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb)
-# A private copy of the program folder, on the virtual board whose state
-# lives inside the prefix.
-PROG="$PREFIX.prog"
-export VBOARD_STATE='C:\tacmon-single\board.dat'
+board_state tacmon-single
 LOG="$PREFIX.first.log"
-failures=0
-
-cleanup() { "$WINERUN" --prefix "$PREFIX" --kill >/dev/null 2>&1; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-die() { echo "FAIL: $*"; echo "0 passed, 1 failed"; exit 1; }
 wininfo() { "${W[@]}" "$TESTBIN/wininfo.exe" "$@"; }
 # Value of KEY in the last wininfo output.
 field() { sed -n "s/.*\b$1=\([-0-9]*\).*/\1/p" <<<"$info"; }
 
-"${W[@]}" --init --keep || die "prefix not ready"
+start_session
 "${W[@]}" --board --init >/dev/null 2>&1 || die "virtual board not installed"
-rm -rf "$PROG"; cp -r "$OUT" "$PROG"
-DISPLAY=$("${W[@]}" --print-env | sed -n 's/^export DISPLAY=//p')
+fresh_program
+DISPLAY=$(session_display)
 export DISPLAY
 
 # --- first copy -----------------------------------------------------------
@@ -98,24 +87,11 @@ rc=$?
 [ $rc = 0 ] || fail "first copy ended with $rc"
 
 # --- a hung holder of the name: the second copy ends all the same -------------
-HOLD_LOG="$PREFIX.hold.log"
-"${W[@]}" "$TESTBIN/wininfo.exe" hold "Orvo Tacmon" 120 >"$HOLD_LOG" 2>&1 &
-holder=$!
-for _ in $(seq 1 120); do
-  grep -q holding "$HOLD_LOG" 2>/dev/null && break
-  sleep 0.5
-done
-grep -q holding "$HOLD_LOG" || fail "the holder did not start"
+hold_name "Orvo Tacmon" || fail "the holder did not start"
 "${W[@]}" --timeout 60 "$OUT/Tacmon.exe"
 rc=$?
 [ $rc = 0 ] || fail "copy beside a hung holder ended with $rc (124: did not end)"
 info=$(wininfo show "$TITLE")
 [ "$(field count)" = 0 ] || fail "a window appeared beside the hung holder: $info"
-kill $holder 2>/dev/null
-
-if [ $failures -eq 0 ]; then
-  echo "1 passed, 0 failed"
-  exit 0
-fi
-echo "0 passed, 1 failed"
-exit 1
+kill $HOLDER_PID 2>/dev/null
+finish

@@ -6,27 +6,12 @@
 # and HDTV.cfg, start-up mode with HDTV.cfg, a board that does not answer and
 # a missing display library.
 set -u
-: "${ARCH:?}" "${OUT:?}" "${TESTBIN:?}" "${WINERUN:?}" "${PREFIX:?}" "${TEMPLATE_PREFIX:?}"
-W=("$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb)
-PROG="$PREFIX.prog"
-export VBOARD_STATE='C:\hdtv-e2e\board.dat'
-failures=0
+. "$(dirname "$0")/../lib.sh"
+board_state hdtv-e2e
 
-cleanup() { "$WINERUN" --prefix "$PREFIX" --kill >/dev/null 2>&1; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then ok "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
-
-ctl() { "${W[@]}" --timeout 60 "$PROG/vboardctl.exe" "$@" 2>/dev/null | tr -d '\r'; }
-probe() { "${W[@]}" --timeout 120 "$TESTBIN/hdtvprobe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+hdtvprobe() { crlf "${W[@]}" --timeout 120 "$TESTBIN/hdtvprobe.exe" "$@"; }
 runkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
-run_value() {
-  "${W[@]}" --timeout 60 "$PREFIX/drive_c/windows/system32/reg.exe" query "$runkey" /v HDTVStartup 2>/dev/null |
-    tr -d '\r' | sed -n 's/.*HDTVStartup[[:space:]]*REG_SZ[[:space:]]*//p'
-}
+run_value() { winreg query "$runkey" /v HDTVStartup | sed -n 's/.*HDTVStartup[[:space:]]*REG_SZ[[:space:]]*//p'; }
 cfg_byte() { [ -f "$PROG/HDTV.cfg" ] && od -An -tx1 "$PROG/HDTV.cfg" | tr -d ' \n' || echo none; }
 # Starts the program in the background; HDTV_PID.
 start_hdtv() {
@@ -39,10 +24,10 @@ rm -rf "$PROG" "$PROG.nolib"
 mkdir -p "$PROG" "$PROG.nolib"
 cp "$OUT/HDTV.exe" "$OUT/atipdlxx.dll" "$OUT/vboard.ini" "$OUT/vboardctl.exe" "$PROG/"
 cp "$OUT/HDTV.exe" "$PROG.nolib/"
-"${W[@]}" --board --init >/dev/null 2>&1 || { echo "FAIL: board not installed"; exit 1; }
+"${W[@]}" --board --init >/dev/null 2>&1 || die "board not installed"
 
 # A Run value left by an earlier run of this script.
-"${W[@]}" --timeout 60 "$PREFIX/drive_c/windows/system32/reg.exe" delete "$runkey" /v HDTVStartup /f >/dev/null 2>&1
+winreg delete "$runkey" /v HDTVStartup /f >/dev/null
 
 # The display-properties steps against stand-in dialogs.
 "${W[@]}" --timeout 300 "$TESTBIN/hdtv_steps_test.exe" || fail "display-properties steps (hdtv_steps_test)"
@@ -59,7 +44,7 @@ check "start-up without HDTV.cfg: no Run value" "" "$(run_value)"
 # The window: the board's state ticks 720p; OK with 480p, 16:9 and "Apply at startup.".
 ctl set 40 0 0xFD >/dev/null
 start_hdtv "$PROG"
-check "window shows the board's state" "ticked=720p" "$(probe setting 480p 16:9 startup)"
+check "window shows the board's state" "ticked=720p" "$(hdtvprobe setting 480p 16:9 startup)"
 wait_hdtv
 check "OK ends the program with 0" 0 "$HDTV_RC"
 check "OK saves HDTV.cfg" d7 "$(cfg_byte)"
@@ -85,7 +70,7 @@ check "start-up keeps HDTV.cfg" d7 "$(cfg_byte)"
 ctl nack 40 on >/dev/null
 ctl log clear >/dev/null
 start_hdtv "$PROG"
-check "board missing: the box" "Your HDTV IO board is not connected!" "$(probe box Error)"
+check "board missing: the box" "Your HDTV IO board is not connected!" "$(hdtvprobe box Error)"
 wait_hdtv
 check "board missing: ends with 0" 0 "$HDTV_RC"
 grep -q 'reg=01' <<<"$(ctl log)" && fail "board missing: the port was written" || ok "board missing: nothing written"
@@ -93,9 +78,7 @@ ctl nack 40 off >/dev/null
 
 # No display library beside the program.
 start_hdtv "$PROG.nolib"
-check "no library: the box" "I2C initial fail!" "$(probe box Error)"
+check "no library: the box" "I2C initial fail!" "$(hdtvprobe box Error)"
 wait_hdtv
 check "no library: ends with 0" 0 "$HDTV_RC"
-
-if [ $failures -eq 0 ]; then echo "1 passed, 0 failed"; exit 0; fi
-echo "0 passed, 1 failed ($failures checks)"; exit 1
+finish

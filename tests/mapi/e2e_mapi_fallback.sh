@@ -3,15 +3,12 @@
 # "MAPI32.DLL" by name (under Wine: Wine's own), with the override the tests
 # use that lets a library in the program's folder win.
 set -u
+. "$(dirname "$0")/../lib.sh"
 dir="$BUILD/mapi-fallback"
 rm -rf "$dir"; mkdir -p "$dir"
+trap 'cleanup; rm -rf "$dir"' EXIT
 cp "$TESTBIN/mapi_tests.exe" "$dir/"
-[ ! -e "$dir/MAPI32.DLL" ] || { echo "FAIL: stray MAPI32.DLL"; exit 1; }
+[ ! -e "$dir/MAPI32.DLL" ] || die "stray MAPI32.DLL"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;mapi32=n,b"
-"$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb --timeout 120 \
-  "$dir/mapi_tests.exe" --no-skip --success=false \
+"${W[@]}" --timeout 120 "$dir/mapi_tests.exe" --no-skip --success=false \
   "--test-case=without a mail library beside the program*"
-rc=$?
-"$WINERUN" --prefix "$PREFIX" --kill
-rm -rf "$dir"
-exit $rc

@@ -6,9 +6,10 @@
 # reaches both addresses through STARTTLS at once, and the alerts of the
 # following refreshes arrive as one digest when the program closes.
 set -u
+. "$(dirname "$0")/../lib.sh"
 dir="$BUILD/mapi-tls"
 rm -rf "$dir"; mkdir -p "$dir/out"
-ssl() { openssl "$@" >/dev/null 2>&1 || { echo "FAIL: openssl $1"; exit 1; }; }
+ssl() { openssl "$@" >/dev/null 2>&1 || die "openssl $1"; }
 for ca in ca rogue; do
   ssl req -x509 -newkey rsa:2048 -nodes -keyout "$dir/$ca.key" -out "$dir/$ca.pem" -days 2 \
     -subj "/CN=Clokra test authority $ca" -addext "basicConstraints=critical,CA:TRUE" \
@@ -23,45 +24,31 @@ ssl x509 -in "$dir/ca.pem" -outform DER -out "$dir/ca.der"
 python3 "$SRC/tests/mapi/tls_sink.py" "$dir/out" "$dir/ports" "$dir/ca-server.pem" "$dir/ca-server.key" \
   "$dir/rogue-server.pem" "$dir/rogue-server.key" 600 &
 sink=$!
-trap 'kill $sink 2>/dev/null; wait $sink 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$dir/ports" ] && break; sleep 0.1; done
-[ -s "$dir/ports" ] || { echo "FAIL: the TLS sink did not start"; exit 1; }
+trap 'cleanup; kill $sink 2>/dev/null; wait $sink 2>/dev/null' EXIT
+retry 100 0.1 test -s "$dir/ports" || die "the TLS sink did not start"
 while IFS='=' read -r name port; do export "TLS_PORT_${name^^}=$port"; done < "$dir/ports"
-export TLS_SINK_DIR="Z:${dir//\//\\}\\out" TLS_CA="Z:${dir//\//\\}\\ca.der"
+export TLS_SINK_DIR="$(winpath "$dir/out")" TLS_CA="$(winpath "$dir/ca.der")"
 
 cp "$TESTBIN/mapi_tests.exe" "$TESTBIN/MAPI32.DLL" "$dir/"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;mapi32=n,b"
-"$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb --timeout 300 \
-  "$dir/mapi_tests.exe" --no-skip --success=false "--test-case=TLS:*"
+"${W[@]}" --timeout 300 "$dir/mapi_tests.exe" --no-skip --success=false "--test-case=TLS:*"
 rc=$?
-"$WINERUN" --prefix "$PREFIX" --kill
+cleanup
 [ $rc -eq 0 ] || { echo "--- sink commands"; cat "$dir/out/commands.log" 2>/dev/null; exit $rc; }
 
 # --- the main program's alarm, by mail through STARTTLS ----------------------
-. "$SRC/tests/tacmon/e2e_common.sh"
-trap 'cleanup; kill $sink 2>/dev/null; wait $sink 2>/dev/null' EXIT
-fresh_program
+board_state tacmon-e2e
+program_on_board frozen
+shipped_readings
 printf '[SMTP]\r\nServer=localhost\r\nPort=%s\r\nSecurity=starttls\r\nFrom=board@x.test\r\nTimeout=20\r\n' \
   "$TLS_PORT_STARTTLS" > "$PROG/MAPI32.ini"
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
-ctl freeze on >/dev/null
-for r in "20 187" "21 156" "22 245" "23 192" "26 50" "27 214" "28 128" "29 200"; do ctl set 2e $r >/dev/null; done
-reg() { "${W[@]}" --timeout 60 "$PREFIX/drive_c/windows/system32/reg.exe" "$@" >/dev/null 2>&1; }
-reg add 'HKLM\Software\Orvo\VgaMonitor\0002' /v EMailEnable /t REG_DWORD /d 1 /f
-reg add 'HKLM\Software\Orvo\VgaMonitor\0002' /v EMail /t REG_SZ /d 'ops@x.test; duty@x.test' /f
+winreg add 'HKLM\Software\Orvo\VgaMonitor\0002' /v EMailEnable /t REG_DWORD /d 1 /f >/dev/null
+winreg add 'HKLM\Software\Orvo\VgaMonitor\0002' /v EMail /t REG_SZ /d 'ops@x.test; duty@x.test' /f >/dev/null
 
 # The mails the sink accepted for ADDRESS, as file names.
 mails_to() { grep -l "^X-Sink-Rcpt: $1"$'\r'"\$" "$dir"/out/*.eml 2>/dev/null; }
-wait_mails() {  # wait_mails ADDRESS COUNT SECONDS
-  local s
-  for s in $(seq 1 $(($3 * 5))); do
-    [ "$(mails_to "$1" | wc -l)" -ge "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+mail_count_is() { [ "$(mails_to "$1" | wc -l)" -ge "$2" ]; }
+wait_mails() { retry $(($3 * 5)) 0.2 mail_count_is "$1" "$2"; }  # wait_mails ADDRESS COUNT SECONDS
 start_tacmon
 probe wait 120 >/dev/null || die "no window: $(cat "$PREFIX.tacmon.log")"
 ctl set 2e 26 96 >/dev/null

@@ -5,15 +5,12 @@
 # alternate, and the medians, their ratio and the median time at the end of
 # each start-up phase are printed.
 set -u
-. "$(dirname "$0")/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 ROUNDS=${BENCH_ROUNDS:-7}
 
-fresh_program
+program_on_board frozen
 cp "$TESTBIN/bench_tacmon.exe" "$TESTBIN/bare_window.exe" "$PROG/"
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
-ctl freeze on >/dev/null
 
 run() { "${W[@]}" --timeout 300 "$PROG/$1" "${@:2}" 2>/dev/null | tr -d '\r'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -16,22 +16,16 @@
 #  - a copy started while a hung program holds the instance name ends with
 #    exit code 0 and no window.
 set -u
-. "$(dirname "$0")/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 
-fresh_program
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
-ctl freeze on >/dev/null
-# Readings: volts 1.50, 2.50, 3.29, 11.98; GPU 50 C; board code 214 = 37 C;
-# fan counts 128 and 200 with divisor 4: 1350000 / (128 x 4) and / (200 x 4).
-for r in "20 187" "21 156" "22 245" "23 192" "26 50" "27 214" "28 128" "29 200"; do
-  ctl set 2e $r >/dev/null
-done
+program_on_board frozen
+shipped_readings
 v1=$(awk 'BEGIN { printf "|%1.2fV", 187 * 0.008 }')
 v2=$(awk 'BEGIN { printf "|%1.2fV", 156 * 0.008 * 2 }')
 v3=$(awk 'BEGIN { printf "|%1.2fV", 245 * 0.008 * 168 / 100 }')
 v4=$(awk 'BEGIN { printf "|%1.2fV", 192 * 0.008 * 780 / 100 }')
+# The fans' counts with divisor 4: 1350000 / (128 x 4) and / (200 x 4).
 f1="|$((1350000 / (128 * 4)))|RPM"
 f2="|$((1350000 / (200 * 4)))|RPM"
 
@@ -51,7 +45,7 @@ check "fan 2" "$f2" "$(ctl_text 5101)"
 check "core clock" "|275|MHz" "$(ctl_text 5115)"
 check "memory clock" "|270|MHz" "$(ctl_text 5116)"
 check "frame size" "640x480" "$(frame_field w)x$(frame_field h)"
-read -r sw sh < <(DISPLAY=$(sed -n 's/^export DISPLAY=//p' <("${W[@]}" --print-env)) xdotool getdisplaygeometry)
+read -r sw sh < <(DISPLAY=$(session_display) xdotool getdisplaygeometry)
 check "frame centred" "$(((sw - 640) / 2)),$(((sh - 480) / 2))" "$(frame_field x),$(frame_field y)"
 check "doors closed" "10,40,320,390 320,40,630,390" \
   "$(grep '^ctl id=65535 ' <<<"$DUMP" | sed -n 's/.* rect=\([-0-9,]*\).*/\1/p' | xargs)"
@@ -141,7 +135,7 @@ check "second copy's exit code" 0 $?
 sleep 1
 dump
 check "first copy restored" "1 0" "$(frame_field visible) $(frame_field owned)"
-check "one main window" 1 "$(DISPLAY=$(sed -n 's/^export DISPLAY=//p' <("${W[@]}" --print-env)) xdotool search --name '^VGA Clokra$' | wc -l)"
+check "one main window" 1 "$(DISPLAY=$(session_display) xdotool search --name '^VGA Clokra$' | wc -l)"
 
 # --- exit ---------------------------------------------------------------------
 # The settings in memory replace a changed file at exit.
@@ -187,13 +181,11 @@ wait_tacmon 60
 check "exit code (-M)" 0 "$TACMON_RC"
 # --- a holder of the name that never answers: a new copy ends all the same ---
 if [ -f "$TESTBIN/wininfo.exe" ]; then
-  "${W[@]}" "$TESTBIN/wininfo.exe" hold "Orvo Tacmon" 120 >"$PREFIX.hold.log" 2>&1 &
-  holder=$!
-  for _ in $(seq 1 120); do grep -q holding "$PREFIX.hold.log" 2>/dev/null && break; sleep 0.5; done
+  hold_name "Orvo Tacmon"
   "${W[@]}" --timeout 60 "$PROG/Tacmon.exe" >/dev/null 2>&1
   check "copy beside a hung holder: exit code" 0 $?
   check "copy beside a hung holder: no window" nowindow "$(probe dump)"
-  kill $holder 2>/dev/null
+  kill $HOLDER_PID 2>/dev/null
 fi
 echo "total $(($(date +%s) - T0))s"
 finish

@@ -2,7 +2,8 @@
 # End to end: every fatal start of the main program ends with its message box
 # (found, read and dismissed here) and exit code 0, without a main window.
 set -u
-. "$(dirname "$0")/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 
 # expect_boxes NAME "CAPTION|ICON|TEXT"... : starts Tacmon and answers the
 # boxes in order. The lines of a text are joined by "|", the program folder
@@ -24,10 +25,7 @@ expect_boxes() {
   [ "$(probe dump)" = nowindow ] && ok "$name: no main window" || fail "$name: a main window was left"
 }
 
-fresh_program
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
+program_on_board
 
 mv "$PROG/Root.ini" "$PROG/Root.ini.away"
 expect_boxes "no Root.ini" "Warning|exclamation|Open Root.ini error!|<prog>\\Root.ini|*"

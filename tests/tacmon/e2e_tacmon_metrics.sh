@@ -13,11 +13,12 @@
 #    told in a message box and the program goes on; switched off, the port
 #    closes at the next refresh.
 set -u
-. "$(dirname "$0")/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 command -v prometheus >/dev/null && command -v promtool >/dev/null || die "prometheus not installed (make setup)"
 CLIENTS="python3 $(dirname "$0")/metrics_clients.py"
 KEY='HKLM\Software\Orvo\VgaMonitor\0002'
-reg() { "${W[@]}" --timeout 120 "$PREFIX/drive_c/windows/system32/reg.exe" "$@" >/dev/null 2>&1; }
+reg() { winreg "$@" >/dev/null; }
 listening() { $CLIENTS listening "$1" | xargs; }
 # Waits up to $2 seconds until the listening addresses of port $1 are $3.
 wait_listening() {
@@ -53,11 +54,7 @@ PORT=$($CLIENTS freeport)
 PROM_PORT=$($CLIENTS freeport)
 [ "$PORT" != "$PROM_PORT" ] || PROM_PORT=$($CLIENTS freeport)
 
-fresh_program
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
-ctl freeze on >/dev/null
+program_on_board frozen
 ctl set 2e 26 50 >/dev/null
 # The prefix may be an earlier run's: every value is set anew.
 reg add "$KEY" /v MetricsPort /t REG_DWORD /d "$PORT" /f

@@ -8,18 +8,12 @@
 #    as they open switches nothing (and says so when nothing is selected);
 #  - OK and Cancel shut the doors and hide the help pane.
 set -u
-. "$(dirname "$0")/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 
-fresh_program
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
-ctl freeze on >/dev/null
-for r in "20 187" "21 156" "22 245" "23 192" "26 50" "27 214" "28 128" "29 200"; do
-  ctl set 2e $r >/dev/null
-done
+program_on_board frozen
+shipped_readings
 
-reg() { "${W[@]}" --timeout 60 "$PREFIX/drive_c/windows/system32/reg.exe" "$@" 2>/dev/null | tr -d '\r'; }
 runkey='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 panel_field() { grep -E "^pctl id=$1 " <<<"$PANEL" | head -n1 | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
 panel_text() { grep -E "^pctl id=$1 " <<<"$PANEL" | head -n1 | sed -n 's/.* text=//p'; }
@@ -33,21 +27,12 @@ wait_panel() {
   done
   return 1
 }
-# Waits until the doors are open (1) or shut (0).
-wait_doors() {
-  local i
-  for i in $(seq 1 20); do
-    [ "$(state_field doors)" = "$1" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
 help_field() { probe help | sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 
 # A prefix kept from an earlier run keeps its registry: start without the
 # program's values.
-reg delete 'HKLM\Software\Orvo\VgaMonitor' /f >/dev/null
-reg delete "$runkey" /v "VGA Clokra" /f >/dev/null
+winreg delete 'HKLM\Software\Orvo\VgaMonitor' /f >/dev/null
+winreg delete "$runkey" /v "VGA Clokra" /f >/dev/null
 
 T0=$(date +%s)
 start_tacmon
@@ -140,9 +125,9 @@ check "start-up box clear" 0 "$(panel_field 1001 checked)"
 probe panelclick 1001 >/dev/null
 probe panel 1 >/dev/null
 wait_doors 0 || fail "doors open after Preferences OK"
-reg query 'HKLM\Software\Orvo\VgaMonitor' /s | grep -Eq 'Startup +REG_DWORD +0x0*1$' \
-  && ok "registry Startup 1" || fail "registry: $(reg query 'HKLM\Software\Orvo\VgaMonitor' /s)"
-run=$(reg query "$runkey" /v "VGA Clokra" | sed -n 's/.*REG_SZ *//p')
+winreg query 'HKLM\Software\Orvo\VgaMonitor' /s | grep -Eq 'Startup +REG_DWORD +0x0*1$' \
+  && ok "registry Startup 1" || fail "registry: $(winreg query 'HKLM\Software\Orvo\VgaMonitor' /s)"
+run=$(winreg query "$runkey" /v "VGA Clokra" | sed -n 's/.*REG_SZ *//p')
 case "$run" in
   \"*\\Tacmon.exe\"\ -M) ok "Run value $run" ;;
   *) fail "Run value [$run]" ;;
@@ -170,7 +155,7 @@ wait_doors 0 && ok "Overclocking Cancel shuts the doors" || fail "doors open aft
 # Wine lists the mode in force on one loader and not on the other: with it
 # selected OK closes without a word; with nothing selected OK says so and the
 # panel stays open for a choice.
-geometry() { DISPLAY=$(sed -n 's/^export DISPLAY=//p' <("${W[@]}" --print-env)) xdotool getdisplaygeometry; }
+geometry() { DISPLAY=$(session_display) xdotool getdisplaygeometry; }
 screen=$(geometry)
 probe click 5008 >/dev/null
 wait_panel "Monitor Settings" || fail "no Monitor Settings panel"

@@ -10,23 +10,19 @@
 #  - the help pane is shown and is neither white nor one plain colour.
 # The pictures are kept in the build tree (panel-pictures/) for a look.
 set -u
-. "$(dirname "$0")/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 
 GERMAN=(env LC_ALL=de_DE.UTF-8)
 ENGLISH=(env LC_ALL=en_US.UTF-8)
 shots="${BUILD:-$(dirname "$PREFIX")/..}/panel-pictures"
 
-fresh_program
+program_on_board frozen
 [ -f "$PROG/UipackDEU.dll" ] || die "UipackDEU.dll is not in the program folder $OUT"
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
-ctl freeze on >/dev/null
 rm -rf "$shots"
 mkdir -p "$shots"
 
-# The program folder and the pictures' folder as Wine sees them.
-winpath() { printf 'Z:%s' "$(sed 's#/#\\#g' <<<"$1")"; }
+# The program folder as Wine sees it.
 progdir=$(winpath "$PROG")
 
 title() { probe paneldump | sed -n 's/^panel title=//p' | iconv -f CP1252 -t UTF-8; }
@@ -38,14 +34,6 @@ wait_title() {
   done
   return 1
 }
-wait_doors_open() {
-  local i
-  for i in $(seq 1 40); do
-    [ "$(state_field doors)" = 1 ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
 
 # check_panels LANGUAGE ENV... : starts Tacmon for that user and checks each
 # panel of the table in PANELS ("element|title", element "-" for a panel no
@@ -53,8 +41,7 @@ wait_doors_open() {
 check_panels() {
   local language=$1 entry element name result file i
   shift
-  "$@" "${W[@]}" "$PROG/Tacmon.exe" >"$PREFIX.tacmon.log" 2>&1 &
-  TACMON_PID=$!
+  start_tacmon_as "$@"
   probe wait 120 >/dev/null || die "$language: no main window: $(cat "$PREFIX.tacmon.log")"
   for entry in "${PANELS[@]}"; do
     IFS='|' read -r element name <<<"$entry"
@@ -64,7 +51,7 @@ check_panels() {
       probe click "$element" >/dev/null
     fi
     if ! wait_title "$name"; then fail "$language: panel \"$name\" not shown (visible: $(title))"; continue; fi
-    wait_doors_open || fail "$language: doors not open for \"$name\""
+    wait_doors 1 40 || fail "$language: doors not open for \"$name\""
     file="$shots/$ARCH-$language-$(sed 's/Ü/Ue/g;s/ü/ue/g;s/ä/ae/g;s/ö/oe/g;s/ß/ss/g' <<<"$name" | tr -c 'A-Za-z0-9\n' _).bmp"
     # The doors and the help pane settle first; a picture that still fails
     # after a few tries counts.

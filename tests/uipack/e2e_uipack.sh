@@ -6,16 +6,11 @@
 #  - the setting panels are built from the module's templates, and the help
 #    pane's address names the module; without it, the program itself.
 set -u
-. "$SRC/tests/tacmon/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 
 GERMAN=(env LC_ALL=de_DE.UTF-8)
 ENGLISH=(env LC_ALL=en_US.UTF-8)
-
-# Starts Tacmon for the user given by the env command in "$@".
-start_as() {
-  "$@" "${W[@]}" "$PROG/Tacmon.exe" >"$PREFIX.tacmon.log" 2>&1 &
-  TACMON_PID=$!
-}
 
 # expect_box NAME "CAPTION|ICON|TEXT" ENV... : starts Tacmon as that user,
 # reads and answers its message box; the program ends with exit code 0. The
@@ -23,7 +18,7 @@ start_as() {
 expect_box() {
   local name=$1 want=$2 got
   shift 2
-  start_as "$@"
+  start_tacmon_as "$@"
   got=$(probe box 90 | sed -n 's/^box caption=//p' | iconv -f CP1252 -t UTF-8)
   got=${got%%|Z:\\*}
   check "$name: box" "$want" "$got"
@@ -35,11 +30,8 @@ panelprobe() { "${W[@]}" "$TESTBIN/panelprobe.exe" "$@" 2>/dev/null | tr -d '\r'
 # The text of control ID of the panel titled TITLE in the last panel list.
 panel_text() { grep -F "panel=$1 " <<<"$PANELS" | grep -E " id=$2 text=" | head -n1 | sed -n 's/.* text=//p'; }
 
-fresh_program
+program_on_board
 [ -f "$PROG/UipackDEU.dll" ] || die "UipackDEU.dll is not in the program folder $OUT"
-"${W[@]}" --init --keep >/dev/null 2>&1 || die "prefix not ready"
-board
-ctl reset >/dev/null
 
 # --- start-up messages ------------------------------------------------------
 mv "$PROG/Root.ini" "$PROG/Root.ini.away"
@@ -62,7 +54,7 @@ board
 # core clock readout, keeps the panel list in PANELS and the help address in
 # HELP, and closes the program.
 run_panels() {
-  start_as "$@"
+  start_tacmon_as "$@"
   probe wait 120 >/dev/null || die "no main window: $(cat "$PREFIX.tacmon.log")"
   probe click 5115 >/dev/null
   sleep 3

@@ -2,16 +2,10 @@
 # vboardctl end to end under Wine: set/get, log, freeze, nack, reset and bad
 # arguments, on a private board state inside this test's prefix.
 set -u
-fail=0
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "FAIL: $1: expected [$2], got [$3]"; fail=1; else echo "ok: $1"; fi
-}
-contains() {  # contains DESCRIPTION NEEDLE HAYSTACK
-  case "$3" in *"$2"*) echo "ok: $1";; *) echo "FAIL: $1: [$2] not in [$3]"; fail=1;; esac
-}
-
-export VBOARD_STATE='C:\vboard-e2e\board.dat'
-ctl() { "$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb "$OUT/vboardctl.exe" "$@" 2>"$PREFIX.err" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+. "$(dirname "$0")/../lib.sh"
+board_state vboard-e2e
+# vboardctl of the program folder; its messages go to $PREFIX.err.
+ctl() { "${W[@]}" "$OUT/vboardctl.exe" "$@" 2>"$PREFIX.err" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 err() { tr -d '\r' < "$PREFIX.err"; }
 
 out=$(ctl reset); check "reset exit" 0 $?
@@ -26,7 +20,7 @@ ctl freeze off >/dev/null
 ctl set 2e 4a 0 >/dev/null
 sleep 3
 v=$(ctl get 2e 28 | cut -d' ' -f2)
-[ "$v" -gt 112 ] 2>/dev/null && echo "ok: fan slows down with its duty ($v)" || { echo "FAIL: fan count $v"; fail=1; }
+[ "$v" -gt 112 ] 2>/dev/null && ok "fan slows down with its duty ($v)" || fail "fan count $v"
 
 ctl nack 2e 20 on >/dev/null; check "nack register" 0 $?
 ctl nack 5a on >/dev/null; check "nack device" 0 $?
@@ -48,22 +42,22 @@ for bad in "" "bogus" "get 2e" "get 2e 20 9" "set 2e 20 300" "set 2e 20 x" "get 
   # shellcheck disable=SC2086
   ctl $bad >/dev/null
   rc=$?
-  [ "$rc" -ne 0 ] && echo "ok: '$bad' refused ($rc)" || { echo "FAIL: '$bad' exit 0"; fail=1; }
-  [ -n "$(err)" ] && echo "ok: '$bad' explains" || { echo "FAIL: '$bad' printed no message"; fail=1; }
+  [ "$rc" -ne 0 ] && ok "'$bad' refused ($rc)" || fail "'$bad' exit 0"
+  [ -n "$(err)" ] && ok "'$bad' explains" || fail "'$bad' printed no message"
 done
 
 ctl reset >/dev/null
 check "reset restores power-on duty" "0xFF 255" "$(ctl get 2e 4a)"
 out=$(ctl status)
-case "$out" in *"[no answer]"*) echo "FAIL: reset kept the fault"; fail=1;; *) echo "ok: reset clears faults";; esac
+case "$out" in *"[no answer]"*) fail "reset kept the fault";; *) ok "reset clears faults";; esac
 
 # A faulty description: clear message, exit code 3, no devices.
 bad_ini="$PREFIX.bad.ini"
 printf '[Device 2E]\nKind=monitor\nR4D=0x1FF\n' > "$bad_ini"
-VBOARD_INI="Z:$(echo "$bad_ini" | sed 's|/|\\|g')" ctl reset >/dev/null
+VBOARD_INI="$(winpath "$bad_ini")" ctl reset >/dev/null
 check "faulty description exit" 3 $?
 contains "faulty description message" "line 3" "$(err)"
 contains "board without devices" "no devices" "$(ctl status)"
 ctl reset >/dev/null
 rm -f "$bad_ini" "$PREFIX.err"
-exit $fail
+finish

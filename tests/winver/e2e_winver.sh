@@ -7,8 +7,8 @@
 # Windows session (which ends it without a close), under Windows 98 (x86) and
 # Windows 10.
 set -u
-: "${ARCH:?}" "${OUT:?}" "${TESTBIN:?}" "${WINERUN:?}" "${PREFIX:?}" "${TEMPLATE_PREFIX:?}"
-source "$(dirname "$0")/../tacmon/e2e_common.sh"
+. "$(dirname "$0")/../lib.sh"
+board_state tacmon-e2e
 
 # The logon start of a program that asks for administrator rights: the Run
 # value (path in quotation marks) up to 2003, a task with highest rights after.
@@ -52,8 +52,7 @@ versions="win10"; [ "$ARCH" = x86 ] && versions="98 win10"
 for winver in $versions; do
   cleanup
   PREFIX="$table_prefix-$winver"; PROG="$PREFIX.prog"
-  "$WINERUN" --prefix "$PREFIX" --kill >/dev/null 2>&1
-  rm -rf "$PREFIX" "$PREFIX.home" "$PREFIX.tmp"
+  fresh_prefix
   W=("$WINERUN" --arch "$ARCH" --prefix "$PREFIX" --template "$TEMPLATE_PREFIX" --xvfb --winver "$winver")
   fresh_program
   board
