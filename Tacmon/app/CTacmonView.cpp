@@ -367,16 +367,7 @@ void CTacmonView::OnPaint() {
     win::PaintDC dc(hwnd_);
     RECT client;
     ::GetClientRect(hwnd_, &client);
-    // Composed off screen and copied in one go.
-    win::MemDC mem(dc);
-    win::AutoBitmap surface(::CreateCompatibleBitmap(dc, client.right, client.bottom));
-    {
-        win::SelectObj keep(mem, surface);
-        m_skin.PaintBackground(mem, client);
-        const RECT& dirty = dc.Dirty();
-        ::BitBlt(dc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, mem, dirty.left,
-                 dirty.top, SRCCOPY);
-    }
+    m_skin.PaintBackground(dc, client);
 }
 
 void CTacmonView::OnTimer(UINT_PTR id) {

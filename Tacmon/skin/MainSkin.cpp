@@ -96,14 +96,22 @@ HWND MainSkin::CreateDoor(HWND view, const SkinDoor& door, win::SharedBitmap& bi
 }
 
 void MainSkin::PaintBackground(HDC dc, const RECT& client) const {
+    // The picture and the black around it never overlap, so they go straight
+    // to the screen without flicker and without an off-screen copy.
+    RECT picture{0, 0, 0, 0};
+    if (m_background.IsValid()) {
+        const SIZE size = SkinImage::Size(m_background);
+        const int x = client.left + ((client.right - client.left) - size.cx) / 2;
+        const int y = client.top + ((client.bottom - client.top) - size.cy) / 2;
+        picture = RECT{x, y, x + size.cx, y + size.cy};
+        win::MemDC mem(dc);
+        win::SelectObj keep(mem, m_background.Get());
+        ::BitBlt(dc, x, y, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+    }
+    const int saved = ::SaveDC(dc);
+    ::ExcludeClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    if (!m_background.IsValid()) return;
-    const SIZE size = SkinImage::Size(m_background);
-    const int x = client.left + ((client.right - client.left) - size.cx) / 2;
-    const int y = client.top + ((client.bottom - client.top) - size.cy) / 2;
-    win::MemDC mem(dc);
-    win::SelectObj keep(mem, m_background.Get());
-    ::BitBlt(dc, x, y, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+    ::RestoreDC(dc, saved);
 }
 
 VGDisplayButton* MainSkin::CommandButton(int id) {
