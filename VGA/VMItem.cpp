@@ -8,6 +8,7 @@
 
 #include "Include/base/IniDocument.h"
 #include "Include/base/Seams.h"
+#include "Include/win/Handles.h"
 #include "adapter/I2cPort.h"
 
 namespace {
@@ -132,10 +133,8 @@ void VMItem::SetBeep(bool beep) {
 
 bool VMItem::FileExists(const std::string& path) {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
-    return true;
+    const win::AutoFind find(FindFirstFileA(path.c_str(), &data));
+    return find.IsValid();
 }
 
 void VMItem::BeginCheck(const IniDocument& defaults, std::vector<ReplacedValue>* out) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Include/win/Handles.h"
+
 namespace VirtualBoard {
 
 const char kMarker[] = "VirtualBoardVersion";
@@ -11,17 +13,18 @@ bool InUse(std::string* path, const char* moduleName) {
     if (!moduleName || !*moduleName) return false;
     // The copy the program runs with, else the one it would load.
     HMODULE module = ::GetModuleHandleA(moduleName);
-    const bool loadedHere = module == nullptr;
-    if (loadedHere) module = ::LoadLibraryA(moduleName);
+    win::AutoModule loadedHere;
+    if (!module) {
+        loadedHere.Reset(::LoadLibraryA(moduleName));
+        module = loadedHere;
+    }
     if (!module) return false;
     if (path) {
         char buf[MAX_PATH];
         DWORD n = ::GetModuleFileNameA(module, buf, sizeof buf);
         if (n > 0 && n < sizeof buf) path->assign(buf, n);
     }
-    const bool marked = ::GetProcAddress(module, kMarker) != nullptr;
-    if (loadedHere) ::FreeLibrary(module);
-    return marked;
+    return ::GetProcAddress(module, kMarker) != nullptr;
 }
 
 }  // namespace VirtualBoard

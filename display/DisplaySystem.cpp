@@ -1,6 +1,7 @@
 #include "display/DisplaySystem.h"
 
 #include "display/VerifyDialog.h"
+#include "Include/win/Handles.h"
 
 DisplaySystem::~DisplaySystem() = default;
 
@@ -17,13 +18,12 @@ bool DisplaySystem::EnumMode(uint16_t index, DisplayMode& mode) {
 
 DisplayMode DisplaySystem::ScreenMode() {
     DisplayMode mode;
-    HDC screen = ::GetDC(nullptr);
-    if (screen != nullptr) {
+    const win::WindowDC screen(nullptr);
+    if (screen.IsValid()) {
         mode.width = uint16_t(::GetDeviceCaps(screen, HORZRES));
         mode.height = uint16_t(::GetDeviceCaps(screen, VERTRES));
         mode.bitsPerPixel = uint16_t(::GetDeviceCaps(screen, BITSPIXEL));
         mode.refreshRate = ::GetDeviceCaps(screen, VREFRESH);
-        ::ReleaseDC(nullptr, screen);
     }
     return mode;
 }

@@ -31,11 +31,7 @@ CHdtvDlg::CHdtvDlg(I2cPort& port_, const AtiLibrary& library_, bool startupMode_
       properties(keyPlayer, windows, startupMode_),
       desktop(properties) {}
 
-CHdtvDlg::~CHdtvDlg() {
-    if (panelBrush) ::DeleteObject(panelBrush);
-    if (icon) ::DestroyIcon(icon);
-    if (smallIcon) ::DestroyIcon(smallIcon);
-}
+CHdtvDlg::~CHdtvDlg() = default;
 
 SkinButton& CHdtvDlg::Button(int id) {
     switch (id) {
@@ -52,19 +48,18 @@ std::string CHdtvDlg::ProgramPath() const { return ProgramFilePath(); }
 
 void CHdtvDlg::SetIcons() {
     HINSTANCE module = ::GetModuleHandleA(nullptr);
-    icon = static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON,
-                                           ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0));
-    smallIcon = static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON,
-                                                ::GetSystemMetrics(SM_CXSMICON),
-                                                ::GetSystemMetrics(SM_CYSMICON), 0));
-    if (icon) Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    if (smallIcon) Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    icon.Reset(static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON,
+                                               ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0)));
+    smallIcon.Reset(static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON,
+                                                    ::GetSystemMetrics(SM_CXSMICON),
+                                                    ::GetSystemMetrics(SM_CYSMICON), 0)));
+    if (icon.IsValid()) Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.Get()));
+    if (smallIcon.IsValid()) Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
 }
 
 void CHdtvDlg::Shape() {
-    HBITMAP mask = LoadBitmapResource(IDB_HDTV_SHAPE);
-    HRGN shape = mask ? BuildWindowRegion(mask, RGB(255, 255, 255)) : nullptr;
-    if (mask) ::DeleteObject(mask);
+    const win::AutoBitmap mask(LoadBitmapResource(IDB_HDTV_SHAPE));
+    HRGN shape = mask.IsValid() ? BuildWindowRegion(mask, RGB(255, 255, 255)) : nullptr;
     SetBackground(LoadBitmapResource(IDB_HDTV_BACKGROUND));
     SetRegion(shape);
     // The window takes the picture's size, centred on the work area.
@@ -190,10 +185,10 @@ bool CHdtvDlg::OnCommand(int id, int code, HWND control) {
 LRESULT CHdtvDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
         HDC dc = reinterpret_cast<HDC>(wp);
-        if (!panelBrush) panelBrush = ::CreateSolidBrush(kPanelColour);
+        if (!panelBrush.IsValid()) panelBrush.Reset(::CreateSolidBrush(kPanelColour));
         ::SetTextColor(dc, kTextColour);
         ::SetBkColor(dc, kPanelColour);
-        return reinterpret_cast<LRESULT>(panelBrush);
+        return reinterpret_cast<LRESULT>(panelBrush.Get());
     }
     // The session ends with the window open: it closes as on Cancel, so
     // nothing is left half applied.

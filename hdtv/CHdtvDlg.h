@@ -17,6 +17,7 @@
 #include "hdtv/KeyScript.h"
 #include "Include/controls/SkinButton.h"
 #include "hdtv/WindowList.h"
+#include "Include/win/Handles.h"
 
 class I2cPort;
 class AtiLibrary;
@@ -68,13 +69,13 @@ private:
     HdtvFlags flags = 0xFF;
     KeyScript keyPlayer;
     WindowList windows;
-    HICON icon = nullptr;
-    HICON smallIcon = nullptr;
+    win::AutoIcon icon;
+    win::AutoIcon smallIcon;
 
     I2cPort& port;
     const AtiLibrary& library;
     bool startupMode;
     DisplayProperties properties;
     HdtvDesktop desktop;
-    HBRUSH panelBrush = nullptr;
+    win::AutoBrush panelBrush;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,16 +30,15 @@ HRGN RegionFromRects(const std::vector<RECT>& rects) {
 }
 
 // Adds a batch to the region built so far; false when the system refused.
-bool Unite(HRGN& total, const std::vector<RECT>& rects) {
+bool Unite(win::AutoRgn& total, const std::vector<RECT>& rects) {
     if (rects.empty()) return true;
-    HRGN part = RegionFromRects(rects);
-    if (!part) return false;
-    if (!total) {
-        total = part;
+    win::AutoRgn part(RegionFromRects(rects));
+    if (!part.IsValid()) return false;
+    if (!total.IsValid()) {
+        total = std::move(part);
         return true;
     }
     ::CombineRgn(total, total, part, RGN_OR);
-    ::DeleteObject(part);
     return true;
 }
 
@@ -46,11 +46,8 @@ bool Unite(HRGN& total, const std::vector<RECT>& rects) {
 
 CShapedDialog::CShapedDialog(UINT templateId) : win::Dialog(templateId) {}
 
-CShapedDialog::~CShapedDialog() {
-    if (background) ::DeleteObject(background);
-    // Once set, the region belongs to the window.
-    if (region && !regionApplied) ::DeleteObject(region);
-}
+// Once set, the region belongs to the window.
+CShapedDialog::~CShapedDialog() = default;
 
 std::vector<CShapedDialog::Run> CShapedDialog::TransparentRuns(const uint32_t* pixels, int width, int height,
                                                                COLORREF transparent) {
@@ -90,65 +87,51 @@ HRGN CShapedDialog::BuildWindowRegion(HBITMAP mask, COLORREF transparent) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = ::GetDC(nullptr);
-    const int lines = ::GetDIBits(screen, mask, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    const int lines =
+        ::GetDIBits(win::WindowDC(nullptr), mask, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
     if (lines != height) return nullptr;
 
-    HRGN clear = nullptr;
+    win::AutoRgn clear;
     std::vector<RECT> batch;
     batch.reserve(kRectsGrowBy);
     for (const Run& run : TransparentRuns(pixels.data(), width, height, transparent)) {
         if (batch.size() == batch.capacity()) batch.reserve(batch.capacity() + kRectsGrowBy);
         batch.push_back(RECT{run.left, run.y, run.right, run.y + 1});
         if (batch.size() >= kRectsPerBatch) {
-            if (!Unite(clear, batch)) {
-                if (clear) ::DeleteObject(clear);
-                return nullptr;
-            }
+            if (!Unite(clear, batch)) return nullptr;
             batch.clear();
         }
     }
-    if (!Unite(clear, batch)) {
-        if (clear) ::DeleteObject(clear);
-        return nullptr;
-    }
+    if (!Unite(clear, batch)) return nullptr;
 
     HRGN shape = ::CreateRectRgn(0, 0, width, height);
-    if (shape && clear) ::CombineRgn(shape, shape, clear, RGN_XOR);
-    if (clear) ::DeleteObject(clear);
+    if (shape && clear.IsValid()) ::CombineRgn(shape, shape, clear, RGN_XOR);
     return shape;
 }
 
-void CShapedDialog::SetBackground(HBITMAP bitmap) {
-    if (background && background != bitmap) ::DeleteObject(background);
-    background = bitmap;
-}
+void CShapedDialog::SetBackground(HBITMAP bitmap) { background.Reset(bitmap); }
 
 void CShapedDialog::SetRegion(HRGN shape) {
-    if (region && !regionApplied && region != shape) ::DeleteObject(region);
-    region = shape;
-    regionApplied = false;
+    region.Reset(shape);
+    shownRegion = nullptr;
     if (!hwnd_) return;
     LONG_PTR style = ::GetWindowLongPtrA(hwnd_, GWL_STYLE);
     ::SetWindowLongPtrA(hwnd_, GWL_STYLE, style & ~LONG_PTR(WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME));
     LONG_PTR ex = ::GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
     ::SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
     ::SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    if (region && ::SetWindowRgn(hwnd_, region, TRUE)) regionApplied = true;
+    if (region.IsValid() && ::SetWindowRgn(hwnd_, region, TRUE)) shownRegion = region.Release();
 }
 
 bool CShapedDialog::OnInitDialog() { return OnInitShaped(); }
 
 bool CShapedDialog::OnEraseBackground(HDC dc) {
-    if (!background) return Dialog::OnEraseBackground(dc);
+    if (!background.IsValid()) return Dialog::OnEraseBackground(dc);
     BITMAP bm;
     if (!::GetObjectA(background, sizeof bm, &bm)) return Dialog::OnEraseBackground(dc);
-    HDC mem = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(mem, background);
+    win::MemDC mem(dc);
+    win::SelectObj picture(mem, background);
     ::BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
     return true;
 }
 

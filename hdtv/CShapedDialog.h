@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Include/win/Dialog.h"
+#include "Include/win/Handles.h"
 
 class CShapedDialog : public win::Dialog {
 public:
@@ -35,8 +36,8 @@ public:
     static std::vector<Run> TransparentRuns(const uint32_t* pixels, int width, int height,
                                             COLORREF transparent);
 
-    HBITMAP Background() const { return background; }
-    HRGN Region() const { return region; }
+    HBITMAP Background() const { return background.Get(); }
+    HRGN Region() const { return region.IsValid() ? region.Get() : shownRegion; }
 
 protected:
     // Takes ownership of the background picture (painted at the top-left
@@ -53,7 +54,7 @@ protected:
     virtual bool OnInitShaped() { return true; }
 
 private:
-    HBITMAP background = nullptr;
-    HRGN region = nullptr;
-    bool regionApplied = false;
+    win::AutoBitmap background;
+    win::AutoRgn region;          // until the window takes it
+    HRGN shownRegion = nullptr;   // the window's own, once set
 };

@@ -1,6 +1,7 @@
 #include "hdtv/DisplayProperties.h"
 
 #include <cstring>
+#include <utility>
 
 #include "hdtv/KeyScript.h"
 #include "Include/base/Registry.h"
@@ -18,8 +19,7 @@ DisplayProperties::DisplayProperties(KeyScript& player_, WindowList& windows_, b
 DisplayProperties::~DisplayProperties() { ForgetStarted(); }
 
 void DisplayProperties::ForgetStarted() {
-    if (startedProcess) ::CloseHandle(startedProcess);
-    startedProcess = nullptr;
+    startedProcess.Reset();
     startedId = 0;
 }
 
@@ -134,8 +134,8 @@ DWORD DisplayProperties::StartControlPanel() {
     if (!::CreateProcessA(program.c_str(), command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &process))
         return 0;
-    ::CloseHandle(process.hThread);
-    startedProcess = process.hProcess;
+    win::ProcessHandles started(process);
+    startedProcess = std::move(started.process);
     return process.dwProcessId;
 }
 
@@ -148,8 +148,7 @@ std::vector<ProcessInfo> DisplayProperties::Processes() { return ProcessTable::S
 void DisplayProperties::Terminate(DWORD processId) {
     // Never this program itself, and never the idle process.
     if (processId == 0 || processId == ::GetCurrentProcessId()) return;
-    HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, processId);
-    if (!process) return;
+    const win::AutoHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    if (!process.IsValid()) return;
     ::TerminateProcess(process, 0);
-    ::CloseHandle(process);
 }

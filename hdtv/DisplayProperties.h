@@ -13,6 +13,7 @@
 
 #include "hdtv/ProcessTable.h"
 #include "hdtv/WindowList.h"
+#include "Include/win/Handles.h"
 
 class KeyScript;
 
@@ -89,7 +90,7 @@ private:
     bool startupMode;
     DWORD startedId = 0;
     // Held open so that the started process's id cannot pass to another.
-    HANDLE startedProcess = nullptr;
+    win::AutoHandle startedProcess;
     std::vector<DWORD> before;  // processes running before the start
     HWND opened = nullptr;      // the window Open chose
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Include/base/ProgramDirectory.h"
+#include "Include/win/Handles.h"
 
 HdtvSettings::HdtvSettings() : path(ProgramDirectory() + kFileName) {}
 
@@ -32,12 +33,13 @@ bool HdtvSettings::SaveSettings(HdtvFlags flags, unsigned long* error) const {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return failed(ERROR_ACCESS_DENIED);
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return failed(::GetLastError());
+    win::AutoHandle file(
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return failed(::GetLastError());
     const unsigned char byte = flags;
     DWORD written = 0;
     const bool ok = ::WriteFile(file, &byte, 1, &written, nullptr) && written == 1;
     const DWORD code = ok ? 0 : ::GetLastError();
-    if (!::CloseHandle(file) && ok) return failed(::GetLastError());
+    if (!file.Close() && ok) return failed(::GetLastError());
     return ok || failed(code);
 }

@@ -32,8 +32,8 @@ std::vector<ProcessInfo> ProcessTable::Snapshot() {
     Process32Fn first = win::ProcAddress<Process32Fn>(kernel, "Process32First");
     Process32Fn next = win::ProcAddress<Process32Fn>(kernel, "Process32Next");
     if (!createSnapshot || !first || !next) return processes;
-    HANDLE snapshot = createSnapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return processes;
+    const win::AutoHandle snapshot(createSnapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsValid()) return processes;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = first(snapshot, &entry); more; more = next(snapshot, &entry)) {
@@ -44,7 +44,6 @@ std::vector<ProcessInfo> ProcessTable::Snapshot() {
         processes.push_back(info);
         entry.dwSize = sizeof entry;
     }
-    ::CloseHandle(snapshot);
     return processes;
 }
 

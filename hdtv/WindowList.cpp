@@ -60,15 +60,15 @@ bool WindowList::FillModulesNt() {
         for (DWORD i = 0; i < count && i < kMaxProcesses; ++i) {
             WindowEntry* entry = FirstOf(ids[i]);
             if (!entry) continue;
-            HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
-            if (!process) continue;
+            const win::AutoHandle process(
+                ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
+            if (!process.IsValid()) continue;
             HMODULE first = nullptr;
             DWORD needed = 0;
             char path[kTextRoom] = "";
             if (enumModules(process, &first, sizeof first, &needed) && first)
                 if (!moduleFileName(process, first, path, DWORD(sizeof path))) path[0] = '\0';
             entry->modulePath = path;
-            ::CloseHandle(process);
         }
     }
     return ok;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "mapi/SmtpSettings.h"
+#include "Include/win/Handles.h"
 
 DeliveryLog::DeliveryLog(const std::string& path, DWORD maxBytes) : m_path(path), m_maxBytes(maxBytes) {}
 
@@ -44,12 +45,10 @@ bool DeliveryLog::Write(const std::string& recipient, const std::string& outcome
                        Clean(reply) + "\r\n";
     // Append-only access: lines written at the same time by the worker and a
     // caller each land whole at the end.
-    HANDLE file = ::CreateFileA(m_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const win::AutoHandle file(::CreateFileA(m_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return false;
     DWORD written = 0;
-    bool ok = ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-              written == line.size();
-    ::CloseHandle(file);
-    return ok;
+    return ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+           written == line.size();
 }

@@ -9,6 +9,7 @@
 
 #include "mapi/ModuleRef.h"
 #include "mapi/SmtpClient.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -55,16 +56,16 @@ bool ResolveHost(const std::string& host, unsigned timeoutMs, unsigned long* add
     if (host.empty() || host.size() > 253) return false;
     Lookup* lookup = new Lookup();
     lookup->host = host;
-    lookup->module = ReferenceModuleOf(reinterpret_cast<const void*>(&LookupThread));
+    win::AutoModule reference(ReferenceModuleOf(reinterpret_cast<const void*>(&LookupThread)));
+    lookup->module = reference;
     DWORD id;
-    HANDLE thread = ::CreateThread(nullptr, 0, &LookupThread, lookup, 0, &id);
-    if (!thread) {
-        if (lookup->module) ::FreeLibrary(lookup->module);
+    const win::AutoHandle thread(::CreateThread(nullptr, 0, &LookupThread, lookup, 0, &id));
+    if (!thread.IsValid()) {
         delete lookup;
         return false;
     }
-    bool done = ::WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
-    ::CloseHandle(thread);
+    reference.Release();  // the helper gives it back as it ends
+    const bool done = ::WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
     if (done) *address = lookup->address;
     Release(lookup);
     return done && *address != INADDR_NONE;

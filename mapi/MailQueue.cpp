@@ -7,6 +7,7 @@
 #include "mapi/SmtpClient.h"
 #include "mapi/SmtpMessage.h"
 #include "mapi/SmtpSettings.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -108,15 +109,12 @@ bool MailQueue::Flush(DWORD waitMs) {
 
 void MailQueue::StartWorkerLocked() {
     if (m_running) return;
-    HMODULE module = ReferenceModuleOf(reinterpret_cast<const void*>(&MailQueue::ThreadMain));
+    win::AutoModule module(ReferenceModuleOf(reinterpret_cast<const void*>(&MailQueue::ThreadMain)));
     m_workerModule = module;
     DWORD id;
-    HANDLE thread = ::CreateThread(nullptr, 0, &MailQueue::ThreadMain, this, 0, &id);
-    if (!thread) {
-        if (module) ::FreeLibrary(module);
-        return;
-    }
-    ::CloseHandle(thread);
+    const win::AutoHandle thread(::CreateThread(nullptr, 0, &MailQueue::ThreadMain, this, 0, &id));
+    if (!thread.IsValid()) return;
+    module.Release();  // the worker gives it back on its way out
     m_running = true;
 }
 

@@ -69,7 +69,6 @@ std::string Base64(const std::string& data) {
 
 SmtpClient::SmtpClient(const SmtpSettings& settings)
     : m_settings(settings),
-      m_socket(INVALID_SOCKET),
       m_winsock(false),
       m_lastCode(0),
       m_refused(false),
@@ -87,10 +86,7 @@ SmtpClient::~SmtpClient() {
 void SmtpClient::Close() {
     delete m_tls;
     m_tls = nullptr;
-    if (m_socket != INVALID_SOCKET) {
-        ::closesocket(m_socket);
-        m_socket = INVALID_SOCKET;
-    }
+    m_socket.Reset();
     m_buffer.clear();
 }
 
@@ -131,8 +127,8 @@ bool SmtpClient::Connect() {
     addr.sin_addr.s_addr = ip;
 
     StartStep();
-    m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_socket == INVALID_SOCKET) return Fail("no socket", false);
+    m_socket.Reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!m_socket.IsValid()) return Fail("no socket", false);
     u_long nonBlocking = 1;
     ::ioctlsocket(m_socket, FIONBIO, &nonBlocking);
     if (::connect(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == SOCKET_ERROR &&
@@ -211,7 +207,7 @@ int SmtpClient::ReadReply(std::string* text) {
     m_lastCode = 0;
     m_lastReply.clear();
     if (text) text->clear();
-    if (m_socket == INVALID_SOCKET) return 0;
+    if (!m_socket.IsValid()) return 0;
     StartStep();
     std::string all;
     for (;;) {
@@ -243,7 +239,7 @@ int SmtpClient::ReadReply(std::string* text) {
 }
 
 bool SmtpClient::SendAll(const std::string& data) {
-    if (m_socket == INVALID_SOCKET) return false;
+    if (!m_socket.IsValid()) return false;
     StartStep();
     if (m_tls) return m_tls->Write(data);
     size_t sent = 0;
@@ -334,10 +330,10 @@ bool SmtpClient::SendMessage(const std::string& to, const std::string& data) {
     return Command(".") == 250;
 }
 
-bool SmtpClient::Reset() { return m_socket != INVALID_SOCKET && Command("RSET") == 250; }
+bool SmtpClient::Reset() { return m_socket.IsValid() && Command("RSET") == 250; }
 
 void SmtpClient::Quit() {
-    if (m_socket != INVALID_SOCKET) {
+    if (m_socket.IsValid()) {
         int code = m_lastCode;
         std::string reply = m_lastReply;
         Command("QUIT");

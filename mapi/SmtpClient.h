@@ -10,6 +10,7 @@
 #include <string>
 
 #include "mapi/SmtpSettings.h"
+#include "Include/win/Handles.h"
 
 class TlsChannel;
 
@@ -62,7 +63,7 @@ private:
     DWORD TimeLeft() const;
 
     SmtpSettings m_settings;
-    SOCKET m_socket;
+    win::AutoSocket m_socket;
     bool m_winsock;
     std::string m_buffer;  // received bytes not yet taken as reply lines
     int m_lastCode;

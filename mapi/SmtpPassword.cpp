@@ -12,6 +12,7 @@
 #include "mapi/SmtpSetupIds.h"
 #include "Include/win/Dialog.h"
 #include "Include/win/DllSearchPath.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -152,10 +153,8 @@ private:
         Show(SetupString(kTesting, m_language));
         ::EnableWindow(::GetDlgItem(hwnd(), IDC_SEND_TEST), FALSE);
         DWORD id;
-        HANDLE thread = ::CreateThread(nullptr, 0, &TestThread, job, 0, &id);
-        if (thread) {
-            ::CloseHandle(thread);
-        } else {
+        const win::AutoHandle thread(::CreateThread(nullptr, 0, &TestThread, job, 0, &id));
+        if (!thread.IsValid()) {
             delete job;
             ::EnableWindow(::GetDlgItem(hwnd(), IDC_SEND_TEST), TRUE);
         }

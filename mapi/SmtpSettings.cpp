@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Include/base/IniDocument.h"
+#include "Include/win/Handles.h"
 #include "Include/win/SystemImport.h"
 #include "mapi/SmtpMessage.h"
 
@@ -132,12 +133,12 @@ bool SmtpSettings::ProtectPassword(const std::string& clear, std::string& hex) {
     auto protect = win::SystemFunction<ProtectFn>("crypt32.dll", "CryptProtectData");
     if (!protect || !protect(&in, L"SMTP", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return false;
+    const win::AutoLocal<BYTE> owned(out.pbData);
     hex.reserve(out.cbData * 2);
     for (DWORD i = 0; i < out.cbData; ++i) {
         hex += kHex[out.pbData[i] >> 4];
         hex += kHex[out.pbData[i] & 15];
     }
-    ::LocalFree(out.pbData);
     return true;
 }
 
@@ -158,9 +159,9 @@ bool SmtpSettings::UnprotectPassword(const std::string& hex, std::string& clear)
     auto unprotect = win::SystemFunction<UnprotectFn>("crypt32.dll", "CryptUnprotectData");
     if (!unprotect || !unprotect(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return false;
+    const win::AutoLocal<BYTE> owned(out.pbData);
     clear.assign(reinterpret_cast<char*>(out.pbData), out.cbData);
     ::SecureZeroMemory(out.pbData, out.cbData);
-    ::LocalFree(out.pbData);
     return true;
 }
 

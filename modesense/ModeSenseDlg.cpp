@@ -10,9 +10,7 @@
 
 ModeSenseDlg::ModeSenseDlg() : win::Dialog(IDD_MODESENSE) {}
 
-ModeSenseDlg::~ModeSenseDlg() {
-    if (background) DeleteObject(background);
-}
+ModeSenseDlg::~ModeSenseDlg() = default;
 
 bool ModeSenseDlg::Identify(DeviceRecord& record) {
     DisplayAdapter adapter;
@@ -69,7 +67,7 @@ bool ModeSenseDlg::OnInitDialog() {
         Quit();
         return true;
     }
-    background = static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(notice.bitmap), IMAGE_BITMAP, 0, 0, 0));
+    background.Reset(static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(notice.bitmap), IMAGE_BITMAP, 0, 0, 0)));
     label.SetTextColor(notice.color);
     label.SetText(notice.text);
     SetTimer(hwnd_, kTimerId, kTickMs, nullptr);
@@ -102,14 +100,12 @@ void ModeSenseDlg::OnTimer(UINT_PTR id) {
 void ModeSenseDlg::OnCancel() { Finish(); }
 
 bool ModeSenseDlg::OnEraseBackground(HDC dc) {
-    if (!background) return false;
+    if (!background.IsValid()) return false;
     BITMAP bm;
     if (!GetObjectA(background, sizeof bm, &bm)) return false;
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, background);
+    win::MemDC mem(dc);
+    win::SelectObj picture(mem, background);
     BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
     return true;
 }
 

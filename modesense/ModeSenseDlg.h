@@ -11,6 +11,7 @@
 #include "Include/controls/Label.h"
 #include "modesense/ModeSenseCheck.h"
 #include "Include/win/Dialog.h"
+#include "Include/win/Handles.h"
 
 class ModeSenseDlg : public win::Dialog {
 public:
@@ -28,7 +29,7 @@ public:
     void Finish();
     int Ticks() const { return ticks; }
     const ModeNotice& Notice() const { return notice; }
-    HBITMAP Background() const { return background; }
+    HBITMAP Background() const { return background.Get(); }
     Label& ModeLabel() { return label; }
 
 protected:
@@ -52,7 +53,7 @@ private:
 
     Label label;
     ModeNotice notice;
-    HBITMAP background = nullptr;
+    win::AutoBitmap background;
     int ticks = 0;
     bool finished = false;
 };

@@ -114,8 +114,8 @@ State* BoardStore::Lock() {
         Close();
         path_ = path;
     }
-    if (!mutex_) mutex_ = CreateMutexA(nullptr, FALSE, MutexName(path).c_str());
-    if (!mutex_) {
+    if (!mutex_.IsValid()) mutex_.Reset(CreateMutexA(nullptr, FALSE, MutexName(path).c_str()));
+    if (!mutex_.IsValid()) {
         error_ = Win32Error("cannot create the lock for", path);
         LeaveCriticalSection(&lock_);
         return nullptr;
@@ -154,7 +154,7 @@ State* BoardStore::Lock() {
 }
 
 void BoardStore::Unlock() {
-    if (owned_ && mutex_) ReleaseMutex(mutex_);
+    if (owned_ && mutex_.IsValid()) ReleaseMutex(mutex_);
     owned_ = false;
     LeaveCriticalSection(&lock_);
 }
@@ -171,39 +171,33 @@ bool BoardStore::ResetState(State& state, std::string& message) {
 }
 
 void BoardStore::Close() {
-    if (state_) {
-        FlushViewOfFile(state_, 0);
-        UnmapViewOfFile(state_);
-    }
+    if (state_) FlushViewOfFile(state_, 0);
     state_ = nullptr;
-    if (mapping_) CloseHandle(mapping_);
-    mapping_ = nullptr;
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-    if (mutex_) CloseHandle(mutex_);
-    mutex_ = nullptr;
+    view_.Reset();
+    mapping_.Reset();
+    file_.Reset();
+    mutex_.Reset();
     owned_ = false;
     path_.clear();
 }
 
 bool BoardStore::Open(const std::string& path) {
     MakeParentFolders(path);
-    file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
+    file_.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_.IsValid()) {
         error_ = Win32Error("cannot open the board state file", path);
         return false;
     }
     // Mapping the full size also lengthens a short file (with zeros).
-    mapping_ = CreateFileMappingA(file_, nullptr, PAGE_READWRITE, 0, sizeof(State), nullptr);
-    if (mapping_) state_ = static_cast<State*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(State)));
+    mapping_.Reset(CreateFileMappingA(file_, nullptr, PAGE_READWRITE, 0, sizeof(State), nullptr));
+    if (mapping_.IsValid()) view_.Reset(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(State)));
+    state_ = static_cast<State*>(view_.Get());
     if (!state_) {
         error_ = Win32Error("cannot map the board state file", path);
-        if (mapping_) CloseHandle(mapping_);
-        mapping_ = nullptr;
-        CloseHandle(file_);
-        file_ = INVALID_HANDLE_VALUE;
+        mapping_.Reset();
+        file_.Reset();
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vboard/BoardState.h"
+#include "Include/win/Handles.h"
 
 namespace vboard {
 
@@ -48,10 +49,11 @@ private:
 
     CRITICAL_SECTION lock_;
     std::string path_;
-    HANDLE mutex_ = nullptr;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
-    HANDLE mapping_ = nullptr;
-    State* state_ = nullptr;
+    win::AutoHandle mutex_;
+    win::AutoHandle file_;
+    win::AutoHandle mapping_;
+    win::AutoView view_;
+    State* state_ = nullptr;  // the view, typed
     bool owned_ = false;
     std::string notice_;
     std::string error_;

@@ -4,6 +4,7 @@
 
 #include "Include/base/OS.h"
 #include "Include/base/Registry.h"
+#include "Include/win/Handles.h"
 
 const char LogonStart::kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
@@ -61,11 +62,10 @@ DWORD RunSystemTaskTool(const std::string& arguments) {
     if (!::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                           &startup, &process))
         return DWORD(-1);
+    const win::ProcessHandles started(process);
     DWORD code = DWORD(-1);
-    if (::WaitForSingleObject(process.hProcess, kToolWaitMs) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(process.hProcess, &code);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    if (::WaitForSingleObject(started.process, kToolWaitMs) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(started.process, &code);
     return code;
 }
 
@@ -75,14 +75,12 @@ bool WriteUtf16(const std::string& path, const std::string& utf8) {
     std::vector<wchar_t> wide(size_t(count) + 1, L'\0');
     wide[0] = 0xFEFF;
     if (count > 0) ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), int(utf8.size()), wide.data() + 1, count);
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const win::AutoHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    if (!file.IsValid()) return false;
     DWORD written = 0;
     const DWORD bytes = DWORD(wide.size() - 1) * sizeof(wchar_t);
-    const bool ok = ::WriteFile(file, wide.data(), bytes, &written, nullptr) && written == bytes;
-    ::CloseHandle(file);
-    return ok;
+    return ::WriteFile(file, wide.data(), bytes, &written, nullptr) && written == bytes;
 }
 
 }  // namespace

@@ -47,10 +47,11 @@ void EnableShutdownPrivilege()
     auto openToken = win::SystemFunction<OpenTokenFn>("advapi32.dll", "OpenProcessToken");
     auto lookup = win::SystemFunction<LookupFn>("advapi32.dll", "LookupPrivilegeValueA");
     auto adjust = win::SystemFunction<AdjustFn>("advapi32.dll", "AdjustTokenPrivileges");
-    HANDLE token = nullptr;
+    HANDLE opened = nullptr;
     if (!openToken || !lookup || !adjust ||
-        !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+        !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened))
         return;
+    const win::AutoHandle token(opened);
     TOKEN_PRIVILEGES privileges;
     std::memset(&privileges, 0, sizeof privileges);
     if (lookup(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
@@ -58,7 +59,6 @@ void EnableShutdownPrivilege()
         privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
         adjust(token, FALSE, &privileges, 0, nullptr, nullptr);
     }
-    CloseHandle(token);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Include/win/Handles.h"
+
 namespace {
 
 // Which stored types a read accepts: a number only from REG_DWORD, a text
@@ -25,6 +27,25 @@ bool TypeFits(Kind kind, DWORD type)
 
 // Reads value `name` of an open key into `buffer` of `size` bytes. The
 // registry refuses values larger than the buffer.
+// The key `subkey` of `root` opened with `access`; empty when it cannot be.
+win::AutoKey OpenKey(HKEY root, const char* subkey, REGSAM access)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, access, &key) != ERROR_SUCCESS)
+        return win::AutoKey();
+    return win::AutoKey(key);
+}
+
+// The key `subkey` of `root`, made when missing, open for setting values.
+win::AutoKey CreateKey(HKEY root, const char* subkey)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return win::AutoKey();
+    return win::AutoKey(key);
+}
+
 bool QueryInto(HKEY key, const char* name, Kind kind, void* buffer, DWORD size, DWORD* read)
 {
     DWORD type = REG_NONE;
@@ -46,11 +67,10 @@ bool ReadValue(bool rootSet, HKEY root, const char* subkey, const char* name, Ki
 {
     if (!rootSet || !buffer)
         return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    const win::AutoKey key = OpenKey(root, subkey, KEY_READ);
+    if (!key.IsValid())
         return false;
     bool ok = QueryInto(key, name, kind, buffer, size, read);
-    RegCloseKey(key);
     return ok;
 }
 
@@ -87,10 +107,9 @@ bool Registry::KeyExists(const char* subkey) const
 {
     if (!m_rootSet)
         return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    const win::AutoKey key = OpenKey(m_root, subkey, KEY_READ);
+    if (!key.IsValid())
         return false;
-    RegCloseKey(key);
     return true;
 }
 
@@ -98,11 +117,10 @@ bool Registry::ValueExists(const char* subkey, const char* name) const
 {
     if (!m_rootSet)
         return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    const win::AutoKey key = OpenKey(m_root, subkey, KEY_READ);
+    if (!key.IsValid())
         return false;
     const bool there = RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(key);
     return there;
 }
 
@@ -154,13 +172,11 @@ bool Registry::WriteDword(const char* subkey, const char* name, DWORD value)
         return false;
     if (Refused(m_root, subkey, name))
         return false;
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(m_root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    const win::AutoKey key = CreateKey(m_root, subkey);
+    if (!key.IsValid())
         return false;
     LONG rc = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                              sizeof value);
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
 
@@ -170,15 +186,13 @@ bool Registry::WriteString(const char* subkey, const char* name, const char* tex
         return false;
     if (Refused(m_root, subkey, name))
         return false;
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(m_root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    const win::AutoKey key = CreateKey(m_root, subkey);
+    if (!key.IsValid())
         return false;
     // With the terminating zero: Windows itself reads some of these values
     // (the Run key's), and expects it.
     LONG rc = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                              static_cast<DWORD>(std::strlen(text) + 1));
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
 
@@ -195,11 +209,10 @@ bool Registry::DeleteValue(const char* subkey, const char* name)
         return false;
     if (Refused(m_root, subkey, name))
         return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_root, subkey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    const win::AutoKey key = OpenKey(m_root, subkey, KEY_ALL_ACCESS);
+    if (!key.IsValid())
         return false;
     LONG rc = RegDeleteValueA(key, name);
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
 
@@ -207,11 +220,10 @@ bool Registry::EnumSubKey(const char* subkey, DWORD index, char* buffer, DWORD s
 {
     if (!m_rootSet || !buffer || size == 0)
         return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_root, subkey, 0, KEY_ENUMERATE_SUB_KEYS, &key) != ERROR_SUCCESS)
+    const win::AutoKey key = OpenKey(m_root, subkey, KEY_ENUMERATE_SUB_KEYS);
+    if (!key.IsValid())
         return false;
     DWORD length = size;
     LONG rc = RegEnumKeyExA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }

@@ -4,11 +4,7 @@
 
 ResourceManager::ResourceManager() {}
 
-ResourceManager::~ResourceManager()
-{
-    if (m_module)
-        FreeLibrary(m_module);
-}
+ResourceManager::~ResourceManager() {}
 
 bool ResourceManager::Load(const std::string& path)
 {
@@ -16,8 +12,8 @@ bool ResourceManager::Load(const std::string& path)
     if (m_module)
         Unload();
     m_previous = GetResourceHandle();
-    m_module = LoadLibraryA(path.c_str());
-    return m_module != nullptr;
+    m_module.Reset(LoadLibraryA(path.c_str()));
+    return m_module.IsValid();
 }
 
 bool ResourceManager::Select(int which)
@@ -49,6 +45,5 @@ void ResourceManager::Unload()
         return;
     if (GetResourceHandle() == m_module)
         SetResourceHandle(m_previous);
-    FreeLibrary(m_module);
-    m_module = nullptr;
+    m_module.Reset();
 }

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <string>
 
+#include "Include/win/Handles.h"
+
 class ResourceManager {
 public:
     ResourceManager();
@@ -20,13 +22,13 @@ public:
     // Restores the remembered source if the module is current, then frees it.
     void Unload();
 
-    HINSTANCE Module() const { return m_module; }
+    HINSTANCE Module() const { return m_module.Get(); }
     HINSTANCE Previous() const { return m_previous; }
 
 private:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
-    HINSTANCE m_module = nullptr;
+    win::AutoModule m_module;
     HINSTANCE m_previous = nullptr;
 };

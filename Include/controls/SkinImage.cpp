@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace SkinImage {
@@ -253,13 +254,13 @@ HRGN RegionOfShape(const std::vector<RECT>& rects)
     // very long lists); the parts are joined pairwise, so the joining costs
     // no more than the sorting of the rectangles would.
     const size_t kBatch = 2000;
-    std::vector<HRGN> parts;
+    std::vector<win::AutoRgn> parts;
     bool ok = true;
     for (size_t first = 0; first < rects.size() && ok; first += kBatch) {
         const size_t count = rects.size() - first < kBatch ? rects.size() - first : kBatch;
-        HRGN part = RegionOfRects(rects, first, count);
-        if (part)
-            parts.push_back(part);
+        win::AutoRgn part(RegionOfRects(rects, first, count));
+        if (part.IsValid())
+            parts.push_back(std::move(part));
         else
             ok = false;
     }
@@ -269,18 +270,17 @@ HRGN RegionOfShape(const std::vector<RECT>& rects)
             if (i + 1 < parts.size()) {
                 if (::CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR) == ERROR)
                     ok = false;
-                ::DeleteObject(parts[i + 1]);
+                parts[i + 1].Reset();
             }
-            parts[kept++] = parts[i];
+            if (kept != i)
+                parts[kept] = std::move(parts[i]);
+            ++kept;
         }
         parts.resize(kept);
     }
-    if (!ok) {
-        for (HRGN part : parts)
-            ::DeleteObject(part);
-        return nullptr;
-    }
-    return parts.front();
+    if (!ok)
+        return nullptr;  // the parts go with the vector
+    return parts.front().Release();
 }
 
 }  // namespace
@@ -319,10 +319,11 @@ SIZE ShapeSize(HWND hwnd, SIZE full)
     return SIZE{full.cx < limit.cx ? full.cx : limit.cx, full.cy < limit.cy ? full.cy : limit.cy};
 }
 
-void SetShape(HWND hwnd, HRGN region, SIZE used, int drawMode)
+void SetShape(HWND hwnd, HRGN shape, SIZE used, int drawMode)
 {
-    if (region && !::SetWindowRgn(hwnd, region, TRUE))
-        ::DeleteObject(region);  // else the window owns it now
+    win::AutoRgn region(shape);
+    if (region.IsValid() && ::SetWindowRgn(hwnd, region, TRUE))
+        region.Release();  // the window owns it now
     if (NormalizeDrawMode(drawMode) == kCopy)
         ::SetWindowPos(hwnd, nullptr, 0, 0, used.cx, used.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

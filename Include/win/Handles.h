@@ -3,6 +3,7 @@
 // ownership on, copies are not allowed.
 #pragma once
 
+#include <winsock2.h>
 #include <windows.h>
 
 namespace win {
@@ -36,6 +37,12 @@ public:
         h_ = Traits::Empty();
         return h;
     }
+    // Releases the handle now; false when the release function reports a
+    // failure (for a written file, a late write error). Kernel handles only.
+    bool Close() {
+        const Type h = Release();
+        return !Traits::IsValid(h) || Traits::Close(h);
+    }
     // Releases the current handle (if any) and takes `h`.
     void Reset(Type h = Traits::Empty()) {
         if (h_ != h && Traits::IsValid(h_)) Traits::Close(h_);
@@ -52,7 +59,39 @@ struct Kernel {
     using Type = HANDLE;
     static Type Empty() { return nullptr; }
     static bool IsValid(Type h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-    static void Close(Type h) { ::CloseHandle(h); }
+    static bool Close(Type h) { return ::CloseHandle(h) != FALSE; }
+};
+
+// A search handle of FindFirstFile; failure gives INVALID_HANDLE_VALUE.
+struct Find {
+    using Type = HANDLE;
+    static Type Empty() { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(Type h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(Type h) { ::FindClose(h); }
+};
+
+// A view of a file mapping from MapViewOfFile.
+struct MappedView {
+    using Type = void*;
+    static Type Empty() { return nullptr; }
+    static bool IsValid(Type h) { return h != nullptr; }
+    static void Close(Type h) { ::UnmapViewOfFile(h); }
+};
+
+// Memory the system allocated for the caller with LocalAlloc.
+template <typename T>
+struct LocalMem {
+    using Type = T*;
+    static Type Empty() { return nullptr; }
+    static bool IsValid(Type h) { return h != nullptr; }
+    static void Close(Type h) { ::LocalFree(h); }
+};
+
+struct Socket {
+    using Type = SOCKET;
+    static Type Empty() { return INVALID_SOCKET; }
+    static bool IsValid(Type h) { return h != INVALID_SOCKET; }
+    static void Close(Type h) { ::closesocket(h); }
 };
 
 struct RegKey {
@@ -101,6 +140,9 @@ struct MemDc {
 }  // namespace traits
 
 using AutoHandle = ScopedHandle<traits::Kernel>;    // CloseHandle
+using AutoFind = ScopedHandle<traits::Find>;        // FindClose
+using AutoView = ScopedHandle<traits::MappedView>;  // UnmapViewOfFile
+using AutoSocket = ScopedHandle<traits::Socket>;    // closesocket (ws2_32)
 using AutoKey = ScopedHandle<traits::RegKey>;       // RegCloseKey
 using AutoModule = ScopedHandle<traits::Module>;    // FreeLibrary
 using AutoIcon = ScopedHandle<traits::Icon>;        // DestroyIcon (not for shared icons)
@@ -110,6 +152,18 @@ using AutoBrush = ScopedHandle<traits::Gdi<HBRUSH>>;
 using AutoPen = ScopedHandle<traits::Gdi<HPEN>>;
 using AutoFont = ScopedHandle<traits::Gdi<HFONT>>;
 using AutoRgn = ScopedHandle<traits::Gdi<HRGN>>;
+template <typename T>
+using AutoLocal = ScopedHandle<traits::LocalMem<T>>;  // LocalFree
+
+// The process and thread handles CreateProcess fills in: the thread's is
+// closed first, then the process's.
+struct ProcessHandles {
+    ProcessHandles() = default;
+    explicit ProcessHandles(const PROCESS_INFORMATION& info) : process(info.hProcess), thread(info.hThread) {}
+
+    AutoHandle process;
+    AutoHandle thread;
+};
 
 // A memory DC from CreateCompatibleDC, deleted with DeleteDC.
 class MemDC : public ScopedHandle<traits::MemDc> {

@@ -12,6 +12,7 @@
 #include "Include/base/ResourceManager.h"
 #include "Include/base/StartupMarks.h"
 #include "Include/win/ResourceSource.h"
+#include "Include/win/Handles.h"
 #include "adapter/CardTable.h"
 #include "adapter/DisplayAdapter.h"
 #include "adapter/GraphicsCard.h"
@@ -77,13 +78,12 @@ bool CTacmonDoc::Start(Failure& failure) {
 
     // 2. The skin description must be readable.
     m_rootIni = ProgramDirectory() + "Root.ini";
-    HANDLE root = ::CreateFileA(m_rootIni.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (root == INVALID_HANDLE_VALUE) {
+    const win::AutoHandle root(::CreateFileA(m_rootIni.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!root.IsValid()) {
         failure.cause = m_rootIni + "\n" + MsgHandle::SystemText(::GetLastError());
         return fail(IDS_ROOT_INI_ERROR, IDS_WARNING, MB_ICONEXCLAMATION);
     }
-    ::CloseHandle(root);
 
     // 3. and 4. The adapter, and whether it is one of the maker's boards.
     // The device list is walked once for all of them.

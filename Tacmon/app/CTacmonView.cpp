@@ -106,15 +106,15 @@ SettingPanel* CTacmonView::PanelFor(UINT templateId) {
     if (SettingPanel* panel = m_panels.Panel(templateId)) return panel;
     // Made when first shown. Templates come from the language module when
     // one is in use.
-    HMODULE module = nullptr;
+    win::AutoModule module;
     HINSTANCE templates = ::GetModuleHandleA(nullptr);
     if (!m_doc.UsesOwnResources()) {
-        module = ::LoadLibraryA(m_doc.m_resourcePath.c_str());
-        if (module) templates = module;
+        module.Reset(::LoadLibraryA(m_doc.m_resourcePath.c_str()));
+        if (module.IsValid()) templates = module;
     }
     PanelContext context{m_doc, *this, *this, hwnd_};
     SettingPanel* panel = m_panels.CreatePanel(context, templates, m_skinDescription.dialogBmp, templateId);
-    if (module) ::FreeLibrary(module);
+    module.Reset();
     if (!panel || !panel->Window()) return panel;
 
     // The panels stand in the door bay left of the help pane, level with it,

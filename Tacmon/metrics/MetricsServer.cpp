@@ -1,6 +1,7 @@
 #include "Tacmon/metrics/MetricsServer.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tacmon/metrics/MetricsPage.h"
@@ -12,7 +13,7 @@ namespace {
 const long kPollMs = 100;
 
 struct Client {
-    SOCKET socket;
+    win::AutoSocket socket;
     DWORD started;
     std::string in, out;
     size_t sent = 0;
@@ -44,8 +45,8 @@ MetricsServer::Result MetricsServer::Start(unsigned port, bool remote, const All
     }
     m_winsock = true;
     m_allow = allow;
-    m_listen = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_listen == INVALID_SOCKET) {
+    m_listen.Reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!m_listen.IsValid()) {
         error = ::WSAGetLastError();
         Stop();
         return kNoNetwork;
@@ -72,8 +73,7 @@ MetricsServer::Result MetricsServer::Start(unsigned port, bool remote, const All
 void MetricsServer::Stop() {
     // The worker closes its connections as it ends, within one poll.
     if (m_thread.IsRunning() && !m_thread.Stop(win::WorkerThread::kDestructorWaitMs)) m_thread.Terminate();
-    if (m_listen != INVALID_SOCKET) ::closesocket(m_listen);
-    m_listen = INVALID_SOCKET;
+    m_listen.Reset();
     if (m_winsock) ::WSACleanup();
     m_winsock = false;
 }
@@ -106,18 +106,17 @@ void MetricsServer::Serve(win::WorkerThread& self) {
             for (;;) {
                 sockaddr_in peer{};
                 int size = sizeof(peer);
-                SOCKET s = ::accept(m_listen, reinterpret_cast<sockaddr*>(&peer), &size);
-                if (s == INVALID_SOCKET) break;
-                // Beyond the limit, or from a peer not on the list: cut off.
-                if (static_cast<int>(clients.size()) >= kMaxConnections || !m_allow.Allows(::ntohl(peer.sin_addr.s_addr))) {
-                    ::closesocket(s);
+                win::AutoSocket s(::accept(m_listen, reinterpret_cast<sockaddr*>(&peer), &size));
+                if (!s.IsValid()) break;
+                // Beyond the limit, or from a peer not on the list: cut off
+                // (the socket closes as it goes).
+                if (static_cast<int>(clients.size()) >= kMaxConnections || !m_allow.Allows(::ntohl(peer.sin_addr.s_addr)))
                     continue;
-                }
                 SetNonBlocking(s);
                 Client c;
-                c.socket = s;
+                c.socket = std::move(s);
                 c.started = ::GetTickCount();
-                clients.push_back(c);
+                clients.push_back(std::move(c));
             }
         }
 
@@ -149,12 +148,11 @@ void MetricsServer::Serve(win::WorkerThread& self) {
             }
             if (!done && now - c.started >= kClientMs) done = true;  // too slow
             if (done) {
-                ::closesocket(c.socket);
                 clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;
             }
         }
     }
-    for (const Client& c : clients) ::closesocket(c.socket);
+    clients.clear();  // closes the connections
 }

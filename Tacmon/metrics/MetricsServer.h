@@ -12,6 +12,7 @@
 #include "Tacmon/metrics/MetricsSettings.h"
 #include "Tacmon/metrics/MetricsSnapshot.h"
 #include "Include/win/WorkerThread.h"
+#include "Include/win/Handles.h"
 
 class MetricsServer {
 public:
@@ -38,7 +39,7 @@ private:
 
     const MetricsStore& m_store;
     AllowList m_allow;
-    SOCKET m_listen = INVALID_SOCKET;
+    win::AutoSocket m_listen;
     bool m_winsock = false;
     win::WorkerThread m_thread;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Include/win/Handles.h"
+#include "Include/win/SystemImport.h"
 
 namespace {
 
@@ -124,4 +125,71 @@ TEST_CASE("kernel, registry and module wrappers close their handles") {
     }
     ICONINFO info;
     CHECK_FALSE(::GetIconInfo(icon, &info));
+}
+
+TEST_CASE("search, view and process owners release what they hold; Close reports the release") {
+    char self[MAX_PATH];
+    REQUIRE(::GetModuleFileNameA(nullptr, self, MAX_PATH) > 0);
+    // A failed search gives INVALID_HANDLE_VALUE: empty, as an unset owner.
+    WIN32_FIND_DATAA data;
+    win::AutoFind find(::FindFirstFileA(self, &data));
+    CHECK(find.IsValid());
+    win::AutoFind none(::FindFirstFileA("Z:\\no\\such\\dir\\*", &data));
+    CHECK_FALSE(none.IsValid());
+    CHECK(win::AutoFind().Release() == INVALID_HANDLE_VALUE);
+
+    win::AutoHandle mapping(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr));
+    REQUIRE(mapping.IsValid());
+    void* at;
+    {
+        win::AutoView view(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 4096));
+        REQUIRE(view.IsValid());
+        at = view;
+    }
+    MEMORY_BASIC_INFORMATION info{};
+    REQUIRE(::VirtualQuery(at, &info, sizeof info) != 0);
+    CHECK(info.State == MEM_FREE);
+
+    PROCESS_INFORMATION started{};
+    started.hProcess = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    started.hThread = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    { win::ProcessHandles handles(started); }
+    CHECK_FALSE(KernelHandleOpen(started.hProcess));
+    CHECK_FALSE(KernelHandleOpen(started.hThread));
+
+    win::AutoHandle event(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    HANDLE raw = event;
+    CHECK(event.Close());
+    CHECK_FALSE(event.IsValid());
+    CHECK_FALSE(KernelHandleOpen(raw));
+    CHECK(event.Close());  // nothing left to close
+}
+
+TEST_CASE("a library's entry points are typed; a missing library or export gives null") {
+    using TickFn = DWORD(WINAPI*)();
+    win::Library kernel("kernel32.dll");
+    REQUIRE(kernel.IsLoaded());
+    TickFn tick = nullptr;
+    CHECK(kernel.Bind(tick, "GetTickCount"));
+    CHECK(reinterpret_cast<void*>(tick) ==
+          reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetTickCount")));
+    CHECK_FALSE(static_cast<bool>(kernel.Function<TickFn>("NoSuchExport")));
+
+    win::Library missing("NoSuchLibrary.dll");
+    CHECK_FALSE(missing.IsLoaded());
+    CHECK_FALSE(missing.Bind(tick, "GetTickCount"));
+    CHECK_FALSE(static_cast<bool>(tick));
+    CHECK_FALSE(static_cast<bool>(win::ProcAddress<TickFn>(nullptr, "GetTickCount")));
+
+    // The library goes with the object.
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path, n);
+    dir.resize(dir.find_last_of('\\') + 1);
+    {
+        win::Library own((dir + "FrameworkLang.dll").c_str());
+        CHECK(own.IsLoaded());
+        CHECK(::GetModuleHandleA("FrameworkLang.dll") == own.Module());
+    }
+    CHECK(::GetModuleHandleA("FrameworkLang.dll") == nullptr);
 }
