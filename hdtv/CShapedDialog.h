@@ -5,36 +5,23 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "Include/win/Dialog.h"
 #include "Include/win/Handles.h"
 
 class CShapedDialog : public win::Dialog {
 public:
-    // A transparent run of one row: pixels [left, right) of row y.
-    struct Run {
-        int y;
-        int left;
-        int right;
-    };
-
-    // Rectangles handed to the system per region call, and how the buffer grows.
-    static constexpr size_t kRectsPerBatch = 3000;
-    static constexpr size_t kRectsGrowBy = 100;
-
     explicit CShapedDialog(UINT templateId);
     ~CShapedDialog() override;
 
+    // How far below the transparent colour a mask pixel still counts as
+    // transparent, in each of red, green and blue (white means 239..255).
+    static constexpr int kMaskTolerance = 16;
+
     // The window shape of a mask: the mask's full rectangle without the
-    // pixels close to `transparent` (each of red, green and blue within 16
-    // below it, so white means 239..255). Null when the mask cannot be read.
-    // The caller owns the region.
+    // pixels close to `transparent` (the skins' mask-to-region function with
+    // kMaskTolerance). Null when the mask cannot be read. The caller owns the
+    // region.
     static HRGN BuildWindowRegion(HBITMAP mask, COLORREF transparent);
-    // The transparent runs of 32-bit top-down pixels (0x00RRGGBB), row by row.
-    static std::vector<Run> TransparentRuns(const uint32_t* pixels, int width, int height,
-                                            COLORREF transparent);
 
     HBITMAP Background() const { return background.Get(); }
     HRGN Region() const { return region.IsValid() ? region.Get() : shownRegion; }

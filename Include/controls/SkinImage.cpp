@@ -206,14 +206,24 @@ namespace {
 
 // The rectangles of the shape pixels of the top-left `size` pixels: one per
 // run of such pixels in a row; a row with the same runs as the row above
-// widens that band instead. False when the bitmap cannot be read.
-bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<RECT>& rects)
+// widens that band instead. With a `tolerance`, pixels whose red, green and
+// blue are each at most that much below the transparent colour's count as
+// transparent too. False when the bitmap cannot be read.
+bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<RECT>& rects, int tolerance = 0)
 {
     std::vector<DWORD> pixels;
     if (!ReadPixels(bitmap, size, pixels))
         return false;
     const DWORD key = (static_cast<DWORD>(GetRValue(transparent)) << 16) |
                       (static_cast<DWORD>(GetGValue(transparent)) << 8) | GetBValue(transparent);
+    const DWORD below = tolerance > 0 ? static_cast<DWORD>(tolerance) : 0;
+    auto within = [below](DWORD value, DWORD target) { return value <= target && value + below >= target; };
+    auto clear = [&](DWORD pixel) {
+        if (below == 0)
+            return (pixel & 0xFFFFFF) == key;
+        return within((pixel >> 16) & 0xFF, (key >> 16) & 0xFF) && within((pixel >> 8) & 0xFF, (key >> 8) & 0xFF) &&
+               within(pixel & 0xFF, key & 0xFF);
+    };
     rects.clear();
     size_t bandFirst = 0, bandCount = 0;
     for (LONG y = 0; y < size.cy; ++y) {
@@ -221,12 +231,12 @@ bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<REC
         const size_t rowFirst = rects.size();
         LONG x = 0;
         while (x < size.cx) {
-            while (x < size.cx && (row[x] & 0xFFFFFF) == key)
+            while (x < size.cx && clear(row[x]))
                 ++x;
             if (x >= size.cx)
                 break;
             const LONG start = x;
-            while (x < size.cx && (row[x] & 0xFFFFFF) != key)
+            while (x < size.cx && !clear(row[x]))
                 ++x;
             rects.push_back(RECT{start, y, x, y + 1});
         }
@@ -285,7 +295,7 @@ HRGN RegionOfShape(const std::vector<RECT>& rects)
 
 }  // namespace
 
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent, int tolerance)
 {
     SIZE size = Size(bitmap);
     if (!bitmap || size.cx <= 0 || size.cy <= 0)
@@ -295,7 +305,7 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent)
     if (limit.cy > 0 && limit.cy < size.cy)
         size.cy = limit.cy;
     std::vector<RECT> rects;
-    if (!ShapeRects(bitmap, size, transparent, rects))
+    if (!ShapeRects(bitmap, size, transparent, rects, tolerance))
         return nullptr;
     return RegionOfShape(rects);
 }
