@@ -10,8 +10,8 @@ const char kClass[] = "OrvoTestClockReceiver";
 
 ClockReceiver::ClockReceiver(DWORD hang, bool publish) : hangMs(hang) {
     InitializeCriticalSection(&lock);
-    ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread = CreateThread(nullptr, 0, &ThreadMain, this, 0, nullptr);
+    ready.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    thread.Reset(CreateThread(nullptr, 0, &ThreadMain, this, 0, nullptr));
     WaitForSingleObject(ready, 10000);
     if (publish) Publish(window);
 }
@@ -19,11 +19,9 @@ ClockReceiver::ClockReceiver(DWORD hang, bool publish) : hangMs(hang) {
 ClockReceiver::~ClockReceiver() {
     Unpublish();
     if (window) PostMessageA(window, WM_CLOSE, 0, 0);
-    if (thread) {
-        WaitForSingleObject(thread, 20000);
-        CloseHandle(thread);
-    }
-    if (ready) CloseHandle(ready);
+    if (thread.IsValid()) WaitForSingleObject(thread, 20000);
+    thread.Reset();
+    ready.Reset();
     DeleteCriticalSection(&lock);
 }
 
@@ -32,20 +30,20 @@ void ClockReceiver::Publish(HWND hwnd) {
 }
 
 void ClockReceiver::PublishRaw(DWORD value) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, ClockPacket::kReceiverKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, ClockPacket::kReceiverKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
                         nullptr) == ERROR_SUCCESS) {
+        const win::AutoKey key(opened);
         RegSetValueExA(key, ClockPacket::kReceiverValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof value);
-        RegCloseKey(key);
     }
 }
 
 void ClockReceiver::Unpublish() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, ClockPacket::kReceiverKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, ClockPacket::kReceiverKey, 0, KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
+        const win::AutoKey key(opened);
         RegDeleteValueA(key, ClockPacket::kReceiverValue);
-        RegCloseKey(key);
     }
 }
 

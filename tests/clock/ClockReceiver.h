@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Include/win/Handles.h"
+
 namespace clocktest {
 
 class ClockReceiver {
@@ -32,8 +34,8 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     DWORD hangMs;
-    HANDLE thread = nullptr;
-    HANDLE ready = nullptr;
+    win::AutoHandle thread;
+    win::AutoHandle ready;
     HWND window = nullptr;
     CRITICAL_SECTION lock;
     std::vector<std::vector<uint8_t>> packets;

@@ -21,12 +21,12 @@ int RecordBox(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 bool ReadValue(const char* key, const char* name, DWORD& type, std::string& bytes) {
-    HKEY k = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    const win::AutoKey k(opened);
     char buffer[2048];
     DWORD size = sizeof buffer;
     LONG rc = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(k);
     if (rc != ERROR_SUCCESS) return false;
     bytes.assign(buffer, size);
     return true;
@@ -75,14 +75,14 @@ std::vector<Box>& ClockRig::Boxes() { return g_boxes; }
 void ClockRig::Answer(int answer) { g_answer = answer; }
 
 void ClockRig::ClearStartupSettings() {
-    HKEY k = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kStartupKey, 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kStartupKey, 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
+        const win::AutoKey k(opened);
         for (const char* name : {"Core", "Mem", "SID"}) RegDeleteValueA(k, name);
-        RegCloseKey(k);
     }
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kRunKey, 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kRunKey, 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
+        const win::AutoKey k(opened);
         RegDeleteValueA(k, AtiClockDevice::kRunValue);
-        RegCloseKey(k);
     }
 }
 
@@ -114,17 +114,14 @@ bool ClockRig::ReadRunValue(std::string& value) {
 std::string ClockRig::Folder() { return vbtest::TestFolder(); }
 
 BoxDismisser::BoxDismisser(const char* boxCaption) : caption(boxCaption) {
-    thread = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    thread.Reset(CreateThread(nullptr, 0, &Run, this, 0, nullptr));
 }
 
 BoxDismisser::~BoxDismisser() { Found(); }
 
 bool BoxDismisser::Found() {
-    if (thread) {
-        WaitForSingleObject(thread, 30000);
-        CloseHandle(thread);
-        thread = nullptr;
-    }
+    if (thread.IsValid()) WaitForSingleObject(thread, 30000);
+    thread.Reset();
     return found;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/vboard/VBoardFixture.h"
+#include "Include/win/Handles.h"
 
 namespace clocktest {
 
@@ -60,7 +61,7 @@ public:
 private:
     static DWORD WINAPI Run(void* self);
     std::string caption;
-    HANDLE thread = nullptr;
+    win::AutoHandle thread;
     bool found = false;
 };
 

@@ -5,6 +5,7 @@
 #include "display/DisplayModeSettings.h"
 #include "Include/base/Registry.h"
 #include "display/VerifyDialog.h"
+#include "Include/win/Handles.h"
 
 DisplayMode Mode(int width, int height, int bits, int rate) {
     DisplayMode m;
@@ -122,7 +123,7 @@ void CreateNtDriverKey() {
         ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, DisplayModeSettings::kNtDefaultKey, 0, nullptr, REG_OPTION_VOLATILE,
                           KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    ::RegCloseKey(key);
+    const win::AutoKey made(key);  // only the key's being there counts
 }
 
 void Install9xDriver(const char* modesValue) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Include/win/Handles.h"
+
 std::vector<unsigned> PauseRecorder::pauses;
 
 namespace {
@@ -77,9 +79,9 @@ HdtvBoardRig::~HdtvBoardRig() {
 std::string HdtvBoardRig::Ctl(const std::string& args, int* exitCode) {
     std::string outPath = statePath + ".out";
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return "";
+    win::AutoHandle out(CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.IsValid()) return "";
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -93,12 +95,11 @@ std::string HdtvBoardRig::Ctl(const std::string& args, int* exitCode) {
     PROCESS_INFORMATION pi;
     DWORD code = DWORD(-1);
     if (CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 60000);
-        GetExitCodeProcess(pi.hProcess, &code);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
+        const win::ProcessHandles process(pi);
+        WaitForSingleObject(process.process, 60000);
+        GetExitCodeProcess(process.process, &code);
     }
-    CloseHandle(out);
+    out.Reset();
     if (exitCode) *exitCode = int(code);
     std::string text = ReadWhole(outPath);
     DeleteFileA(outPath.c_str());

@@ -1,5 +1,7 @@
 #include "SmtpSink.h"
 
+#include <utility>
+
 namespace {
 
 class Lock {
@@ -55,9 +57,7 @@ std::string SmtpSink::Mail::Body() const {
 SmtpSink::SmtpSink(Mode mode, bool offerAuth)
     : m_mode(mode),
       m_offerAuth(offerAuth),
-      m_listen(INVALID_SOCKET),
       m_port(0),
-      m_thread(nullptr),
       m_stop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       m_connections(0),
       m_ended(0) {
@@ -68,14 +68,14 @@ SmtpSink::SmtpSink(Mode mode, bool offerAuth)
 
 SmtpSink::~SmtpSink() {
     Stop();
-    ::CloseHandle(m_stop);
+    m_stop.Reset();
     ::DeleteCriticalSection(&m_lock);
     ::WSACleanup();
 }
 
 bool SmtpSink::Start() {
-    m_listen = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_listen == INVALID_SOCKET) return false;
+    m_listen.Reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!m_listen.IsValid()) return false;
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = ::inet_addr("127.0.0.1");
@@ -86,22 +86,17 @@ bool SmtpSink::Start() {
     ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
     m_port = ::ntohs(addr.sin_port);
     DWORD id;
-    m_thread = ::CreateThread(nullptr, 0, &SmtpSink::ThreadMain, this, 0, &id);
-    return m_thread != nullptr;
+    m_thread.Reset(::CreateThread(nullptr, 0, &SmtpSink::ThreadMain, this, 0, &id));
+    return m_thread.IsValid();
 }
 
 void SmtpSink::Stop() {
-    if (m_thread) {
+    if (m_thread.IsValid()) {
         ::SetEvent(m_stop);
         ::WaitForSingleObject(m_thread, 10000);
-        ::CloseHandle(m_thread);
-        m_thread = nullptr;
+        m_thread.Reset();
     }
-    if (m_listen != INVALID_SOCKET) {
-        ::closesocket(m_listen);
-        m_listen = INVALID_SOCKET;
-    }
-    for (SOCKET s : m_held) ::closesocket(s);
+    m_listen.Reset();
     m_held.clear();
 }
 
@@ -144,20 +139,20 @@ void SmtpSink::Run() {
         FD_SET(m_listen, &readable);
         timeval tv = {0, 50 * 1000};
         if (::select(0, &readable, nullptr, nullptr, &tv) <= 0) continue;
-        SOCKET s = ::accept(m_listen, nullptr, nullptr);
-        if (s == INVALID_SOCKET) continue;
+        win::AutoSocket s(::accept(m_listen, nullptr, nullptr));
+        if (!s.IsValid()) continue;
         {
             Lock lock(m_lock);
             ++m_connections;
         }
         if (m_mode == kSilent) {
-            m_held.push_back(s);  // answered never; closed by Stop
+            m_held.push_back(std::move(s));  // answered never; closed by Stop
             Lock lock(m_lock);
             ++m_ended;
             continue;
         }
         Serve(s);
-        ::closesocket(s);
+        s.Reset();
         Lock lock(m_lock);
         ++m_ended;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Include/win/Handles.h"
+
 class SmtpSink {
 public:
     enum Mode {
@@ -52,14 +54,14 @@ private:
 
     Mode m_mode;
     bool m_offerAuth;
-    SOCKET m_listen;
+    win::AutoSocket m_listen;
     unsigned short m_port;
-    HANDLE m_thread;
-    HANDLE m_stop;
+    win::AutoHandle m_thread;
+    win::AutoHandle m_stop;
     mutable CRITICAL_SECTION m_lock;
     std::vector<Mail> m_mails;
     std::vector<std::string> m_lines;
-    std::vector<SOCKET> m_held;
+    std::vector<win::AutoSocket> m_held;
     int m_connections;
     int m_ended;
 };

@@ -62,14 +62,12 @@ inline bool WriteBmp(const std::string& path, int w, int h, const PixelFn& pixel
             row[x * 3 + 2] = GetRValue(c);
         }
     }
-    HANDLE f = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
+    const win::AutoHandle f(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!f.IsValid())
         return false;
     DWORD n = 0;
-    bool ok = ::WriteFile(f, &file, sizeof file, &n, nullptr) && ::WriteFile(f, &info, sizeof info, &n, nullptr) &&
-              ::WriteFile(f, data.data(), imageSize, &n, nullptr);
-    ::CloseHandle(f);
-    return ok;
+    return ::WriteFile(f, &file, sizeof file, &n, nullptr) && ::WriteFile(f, &info, sizeof info, &n, nullptr) &&
+           ::WriteFile(f, data.data(), imageSize, &n, nullptr);
 }
 
 inline PixelFn Solid(COLORREF c)

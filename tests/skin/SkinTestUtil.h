@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "Include/win/Handles.h"
+
 #include <string>
 
 namespace skintest {
@@ -30,12 +32,12 @@ inline std::string WriteFile(const std::string& name, const std::string& lines)
             text += c;
     }
     const std::string path = ScratchDir() + name;
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+    {
+        const win::AutoHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
-        ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        ::CloseHandle(h);
+        if (h.IsValid())
+            ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
     // The profile functions cache files; make them read this one anew.
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());

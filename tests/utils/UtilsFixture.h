@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Include/base/ProgramDirectory.h"
+#include "Include/win/Handles.h"
 
 #include <windows.h>
 #include <string>
@@ -12,8 +13,9 @@ namespace utiltest {
 
 inline void DeleteKeyTree(HKEY root, const std::string& path)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
+        const win::AutoKey key(opened);
         char name[512];
         for (;;) {
             DWORD length = sizeof name;
@@ -21,17 +23,16 @@ inline void DeleteKeyTree(HKEY root, const std::string& path)
                 break;
             DeleteKeyTree(root, path + "\\" + name);
         }
-        RegCloseKey(key);
     }
     RegDeleteKeyA(root, path.c_str());
 }
 
 inline bool RawKeyExists(HKEY root, const std::string& path)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
         return false;
-    RegCloseKey(key);
+    const win::AutoKey key(opened);  // closed on the way out
     return true;
 }
 
@@ -54,8 +55,8 @@ private:
 inline void DeleteFolderTree(const std::string& folder)
 {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    const win::AutoFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (find.IsValid()) {
         do {
             std::string name = data.cFileName;
             if (name == "." || name == "..")
@@ -66,7 +67,6 @@ inline void DeleteFolderTree(const std::string& folder)
             else
                 DeleteFileA(full.c_str());
         } while (FindNextFileA(find, &data));
-        FindClose(find);
     }
     RemoveDirectoryA(folder.c_str());
 }
@@ -98,26 +98,24 @@ inline bool FileExists(const std::string& path)
 inline std::string ReadWholeFile(const std::string& path)
 {
     std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const win::AutoHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid())
         return text;
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
         text.append(buffer, read);
-    CloseHandle(file);
     return text;
 }
 
 inline void WriteWholeFile(const std::string& path, const std::string& text)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const win::AutoHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file.IsValid())
         return;
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 }  // namespace utiltest

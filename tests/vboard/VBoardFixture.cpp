@@ -128,13 +128,13 @@ uint16_t BoardFixture::Diag(uint16_t command, float core, float mem, atilib::Dia
 CtlResult BoardFixture::Ctl(const std::string& args) {
     CtlResult result;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &sa, 0)) return result;
-    if (!CreatePipe(&errRead, &errWrite, &sa, 0)) {
-        CloseHandle(outRead);
-        CloseHandle(outWrite);
-        return result;
-    }
+    HANDLE pipeRead, pipeWrite;
+    if (!CreatePipe(&pipeRead, &pipeWrite, &sa, 0)) return result;
+    const win::AutoHandle outRead(pipeRead);
+    win::AutoHandle outWrite(pipeWrite);
+    if (!CreatePipe(&pipeRead, &pipeWrite, &sa, 0)) return result;
+    const win::AutoHandle errRead(pipeRead);
+    win::AutoHandle errWrite(pipeWrite);
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOA si;
@@ -150,26 +150,20 @@ CtlResult BoardFixture::Ctl(const std::string& args) {
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back('\0');
     BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
+    outWrite.Reset();
+    errWrite.Reset();
     if (started) {
+        const win::ProcessHandles process(pi);
         PipeReader errReader = {errRead, ""};
-        HANDLE t = CreateThread(nullptr, 0, &PipeReader::Run, &errReader, 0, nullptr);
+        const win::AutoHandle t(CreateThread(nullptr, 0, &PipeReader::Run, &errReader, 0, nullptr));
         result.out = StripCr(Drain(outRead));
-        if (t) {
-            WaitForSingleObject(t, INFINITE);
-            CloseHandle(t);
-        }
+        if (t.IsValid()) WaitForSingleObject(t, INFINITE);
         result.err = StripCr(errReader.text);
-        WaitForSingleObject(pi.hProcess, 60000);
+        WaitForSingleObject(process.process, 60000);
         DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
+        GetExitCodeProcess(process.process, &code);
         result.exitCode = int(code);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
     }
-    CloseHandle(outRead);
-    CloseHandle(errRead);
     return result;
 }
 

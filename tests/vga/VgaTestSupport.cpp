@@ -9,6 +9,7 @@
 #include "Include/base/Seams.h"
 #include "Include/base/OS.h"
 #include "VGA/VMItem.h"
+#include "Include/win/Handles.h"
 
 namespace vgatest {
 
@@ -16,8 +17,8 @@ namespace {
 
 void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    const win::AutoFind find(FindFirstFileA((path + "\\*").c_str(), &data));
+    if (find.IsValid()) {
         do {
             const std::string name = data.cFileName;
             if (name == "." || name == "..") continue;
@@ -29,7 +30,6 @@ void RemoveTree(const std::string& path) {
                 DeleteFileA(full.c_str());
             }
         } while (FindNextFileA(find, &data));
-        FindClose(find);
     }
     RemoveDirectoryA(path.c_str());
 }
@@ -37,8 +37,8 @@ void RemoveTree(const std::string& path) {
 void CopyTree(const std::string& from, const std::string& to) {
     CreateDirectoryA(to.c_str(), nullptr);
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
+    const win::AutoFind find(FindFirstFileA((from + "\\*").c_str(), &data));
+    if (!find.IsValid()) return;
     do {
         const std::string name = data.cFileName;
         if (name == "." || name == "..") continue;
@@ -48,7 +48,6 @@ void CopyTree(const std::string& from, const std::string& to) {
             CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
         }
     } while (FindNextFileA(find, &data));
-    FindClose(find);
 }
 
 }  // namespace
