@@ -290,7 +290,9 @@ LRESULT MyButton::WndProc(UINT msg, WPARAM wp, LPARAM lp)
 
 void MyButton::Redraw()
 {
-    if (!hwnd_)
+    // A window not on the screen (its own or a parent's hiding) is painted
+    // whole when it is shown: until then a redraw has nothing to do.
+    if (!hwnd_ || !::IsWindowVisible(hwnd_))
         return;
     HWND parent = ::GetParent(hwnd_);
     if (m_style.transparent && parent) {

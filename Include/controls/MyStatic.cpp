@@ -225,7 +225,9 @@ LRESULT MyStatic::WndProc(UINT msg, WPARAM wp, LPARAM lp)
 
 void MyStatic::Redraw()
 {
-    if (!hwnd_)
+    // A window not on the screen (its own or a parent's hiding) is painted
+    // whole when it is shown: until then a redraw has nothing to do.
+    if (!hwnd_ || !::IsWindowVisible(hwnd_))
         return;
     HWND parent = ::GetParent(hwnd_);
     if (m_style.transparent && parent) {

@@ -90,6 +90,8 @@ bool SkinButton::CursorOverMe() const
 
 void SkinButton::RepaintNow()
 {
+    if (!::IsWindowVisible(hwnd_))
+        return;  // painted whole when shown
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
