@@ -204,6 +204,9 @@ void MailQueue::Deliver(std::vector<Pending>& batch) {
         for (Pending& p : batch) log.Write(p.mail.to, "refused", "settings: " + problem);
         return;
     }
+    // Numbers the settings could not take as they stood are named with
+    // each delivery that went on without them.
+    for (const IniProblem& replaced : settings.replaced) log.Write("-", "settings", replaced.Text());
     SmtpClient client(settings);
     if (!client.Open() || !client.Hello()) {
         std::string reply = client.LastReply();

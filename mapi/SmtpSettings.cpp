@@ -4,10 +4,10 @@
 #include <shlobj.h>
 #include <wincrypt.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "Include/base/IniDocument.h"
+#include "Include/base/IniReader.h"
 #include "Include/win/Handles.h"
 #include "Include/win/SystemImport.h"
 #include "mapi/SmtpMessage.h"
@@ -27,22 +27,38 @@ const char kSection[] = "SMTP";
 // password, and more.
 const size_t kMaxValue = 4095;
 
-// Each key from the first file that has it.
-std::string ReadString(const std::vector<IniDocument>& files, const char* key) {
-    for (const IniDocument& file : files) {
-        const std::string* value = file.Find(kSection, key);
-        if (!value) continue;
-        return smtpmessage::Trim(value->substr(0, kMaxValue));
-    }
-    return std::string();
+// The first file that holds the key, or null.
+const IniDocument* Holder(const std::vector<IniDocument>& files, const char* key) {
+    for (const IniDocument& file : files)
+        if (file.Find(kSection, key)) return &file;
+    return nullptr;
 }
 
-int ReadInt(const std::vector<IniDocument>& paths, const char* key, int fallback) {
-    std::string text = ReadString(paths, key);
+// Each key from the first file that has it.
+std::string ReadString(const std::vector<IniDocument>& files, const char* key) {
+    const IniDocument* file = Holder(files, key);
+    return file ? smtpmessage::Trim(file->Find(kSection, key)->substr(0, kMaxValue)) : std::string();
+}
+
+// A whole number of at most a million either way, or `fallback` for an empty
+// or missing key. Anything else is reported and gives `fallback` too.
+int ReadInt(const std::vector<IniDocument>& files, const char* key, int fallback,
+            std::vector<IniProblem>& replaced) {
+    const std::string text = ReadString(files, key);
     if (text.empty()) return fallback;
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    return end && *end == '\0' && value >= -1000000 && value <= 1000000 ? static_cast<int>(value) : fallback;
+    int value = 0;
+    const std::string problem = IniReader::WholeProblem(&text, -1000000, 1000000, value);
+    if (problem.empty()) return value;
+    replaced.push_back({Holder(files, key)->Path(), kSection, key, text, problem + ", the default taken"});
+    return fallback;
+}
+
+// Reports a number that was read but not taken as it stood.
+void Report(const std::vector<IniDocument>& files, const char* key, const std::string& problem,
+            std::vector<IniProblem>& replaced) {
+    const IniDocument* file = Holder(files, key);
+    if (file)
+        replaced.push_back({file->Path(), kSection, key, ReadString(files, key), problem});
 }
 
 bool SameText(const std::string& a, const char* b) {
@@ -74,7 +90,7 @@ SmtpSettings SmtpSettings::Load(const std::vector<std::string>& files) {
     s.from = ReadString(paths, "From");
     s.user = ReadString(paths, "User");
     s.protectedPassword = ReadString(paths, "Password");
-    int port = ReadInt(paths, "Port", 0);
+    int port = ReadInt(paths, "Port", 0, s.replaced);
     bool portSet = port > 0 && port < 65536;
     std::string security = ReadString(paths, "Security");
     if (SameText(security, "starttls")) s.security = kStartTls;
@@ -85,13 +101,19 @@ SmtpSettings SmtpSettings::Load(const std::vector<std::string>& files) {
     else if (port == 25) s.security = kNone;
     s.port = portSet ? static_cast<unsigned short>(port)
                      : s.security == kTls ? 465 : s.security == kNone ? 25 : 587;
-    s.allowPlainLogin = ReadInt(paths, "AllowPlainLogin", 0) == 1;
-    int interval = ReadInt(paths, "MinInterval", 600);
+    if (!portSet && port != 0)
+        Report(paths, "Port", "not within 1..65535, " + std::to_string(s.port) + " taken", s.replaced);
+    s.allowPlainLogin = ReadInt(paths, "AllowPlainLogin", 0, s.replaced) == 1;
+    int interval = ReadInt(paths, "MinInterval", 600, s.replaced);
     s.minIntervalSeconds = interval < 0 ? 600u : interval > 86400 ? 86400u : static_cast<unsigned>(interval);
-    int timeout = ReadInt(paths, "Timeout", 5);
-    if (timeout < 1) timeout = 1;
-    if (timeout > 60) timeout = 60;
-    s.timeoutMs = static_cast<unsigned>(timeout) * 1000u;
+    if (interval < 0 || interval > 86400)
+        Report(paths, "MinInterval", "not within 0..86400, " + std::to_string(s.minIntervalSeconds) + " taken",
+               s.replaced);
+    const int timeout = ReadInt(paths, "Timeout", 5, s.replaced);
+    const int seconds = timeout < 1 ? 1 : timeout > 60 ? 60 : timeout;
+    if (seconds != timeout)
+        Report(paths, "Timeout", "not within 1..60, " + std::to_string(seconds) + " taken", s.replaced);
+    s.timeoutMs = static_cast<unsigned>(seconds) * 1000u;
     return s;
 }
 

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "Include/base/IniReader.h"
+
 struct SmtpSettings {
     enum Security { kNone, kStartTls, kTls };
 
@@ -35,11 +37,15 @@ struct SmtpSettings {
     std::string protectedPassword;  // hexadecimal CryptProtectData blob
     unsigned timeoutMs = 5000;
     unsigned minIntervalSeconds = 600;
+    // Numbers that were not taken as they stood (not a whole number, or out
+    // of range), each with the value used instead.
+    std::vector<IniProblem> replaced;
 
     // Longest password the library stores and sends.
     static const size_t kMaxPassword = 255;
 
-    // Reads the settings; missing keys keep their defaults.
+    // Reads the settings; missing keys keep their defaults, numbers that
+    // cannot be taken are listed in `replaced`.
     static SmtpSettings Load(const std::string& iniPath);
     // Each key from the first of `paths` that holds it.
     static SmtpSettings Load(const std::vector<std::string>& paths);

@@ -211,7 +211,8 @@ TEST_CASE("sending returns at once; failures go to the delivery log") {
         // Nothing is left to be tried again later, against another test's server.
         WriteMapiIni(0);
         mail.Logoff();
-        CHECK(WaitForLog("refused  settings: no Server set"));
+        // The worker may still wait out the silent server first.
+        CHECK(WaitForLog("refused  settings: no Server set", 60000));
     }
     SUBCASE("attachments and bad recipient classes") {
         SmtpSink sink;
@@ -347,6 +348,31 @@ TEST_CASE("settings: security and port imply each other; the user's own file com
         CHECK(s.minIntervalSeconds == 600);
     }
 
+    // Numbers that cannot be taken as they stand are named, with what was
+    // taken instead.
+    struct Bad {
+        const char* key;
+        const char* value;
+        const char* problem;
+    } bad[] = {
+        {"Port", "70000", "[SMTP] Port: not within 1..65535, 587 taken"},
+        {"Port", "0x1D", "[SMTP] Port: \"0x1D\" is not a whole number, the default taken"},
+        {"Timeout", "0", "[SMTP] Timeout: not within 1..60, 1 taken"},
+        {"Timeout", "5s", "[SMTP] Timeout: \"5s\" is not a whole number, the default taken"},
+        {"MinInterval", "-1", "[SMTP] MinInterval: not within 0..86400, 600 taken"},
+        {"AllowPlainLogin", "yes", "[SMTP] AllowPlainLogin: \"yes\" is not a whole number, the default taken"},
+    };
+    for (const Bad& b : bad) {
+        CAPTURE(b.value);
+        ::DeleteFileA(ini.c_str());
+        ::WritePrivateProfileStringA("SMTP", b.key, b.value, ini.c_str());
+        SmtpSettings s = SmtpSettings::Load(ini);
+        REQUIRE(s.replaced.size() == 1);
+        CHECK(s.replaced[0].Text() == ini + " " + b.problem);
+    }
+    ::DeleteFileA(ini.c_str());
+    CHECK(SmtpSettings::Load(ini).replaced.empty());
+
     SmtpSink sink;
     REQUIRE(sink.Start());
     WriteMapiIni(sink.Port());
@@ -356,10 +382,13 @@ TEST_CASE("settings: security and port imply each other; the user's own file com
     SmtpSettings s = SmtpSettings::LoadFor(ini);
     CHECK(s.from == "me@home.test");
     CHECK(s.server == "127.0.0.1");
+    REQUIRE(::WritePrivateProfileStringA("SMTP", "Timeout", "5s", user.c_str()));
     CHECK(MailMan().Send("VGA Warning", "a@x.test", "s", "b"));
     REQUIRE(WaitForLog("a@x.test  sent"));
     REQUIRE(sink.Mails().size() == 1);
     CHECK(sink.Mails()[0].from == "me@home.test");
+    // The delivery went on with the default and the log says why.
+    CHECK(WaitForLog("[SMTP] Timeout: \"5s\" is not a whole number, the default taken"));
 }
 
 TEST_CASE("the delivery log moves aside past its size cap") {
