@@ -158,6 +158,8 @@ void VMItem::Replaced(const IniDocument& ini, const char* key, const std::string
 
 bool VMItem::LimitFits(double) const { return true; }
 
+void VMItem::ReadLimitScale(const IniDocument&) {}
+
 void VMItem::CheckSection(const IniDocument& ini) {
     if (!IsChecking() || m_sectionChecked) return;
     m_sectionChecked = true;
@@ -201,6 +203,7 @@ bool VMItem::ReadChipIni(const IniDocument& ini) {
 bool VMItem::ReadSettingsIni(const IniDocument& ini) {
     std::string name;
     CheckSection(ini);
+    ReadLimitScale(ini);
     const bool nameFromDefaults = IsChecking() && (m_sectionMissing || !HasKey(ini, "Name"));
     if (nameFromDefaults) {
         name = m_defaults->GetString(m_section.c_str(), "Name", "");

@@ -121,6 +121,9 @@ protected:
     int CheckedInt(const IniDocument& ini, const char* key, int def, int lo, int hi) const;
     // Whether the chip's limit register can hold a limit of this value.
     virtual bool LimitFits(double limit) const;
+    // The settings an item's limit codes depend on, read by ReadSettingsIni
+    // before the limits (the voltage's divider); none by default.
+    virtual void ReadLimitScale(const IniDocument& ini);
 
     // Reads of the description or settings: integers are profile integers.
     static int ReadInt(const IniDocument& ini, const char* section, const char* key, int def);

@@ -68,11 +68,14 @@ bool VMVoltage::ReadChipInfo(const IniDocument& ini) {
     return ReadChipIni(ini);
 }
 
-bool VMVoltage::ReadOwnSettings(const IniDocument& ini, bool write) {
-    // The divider first: the limits' register codes depend on it.
-    CheckSection(ini);
+void VMVoltage::ReadLimitScale(const IniDocument& ini) {
     const int r1 = ReadItemInt(ini, "R1", 0);
     SetDivider(r1, ReadItemInt(ini, "R2", 0));
+}
+
+bool VMVoltage::ReadOwnSettings(const IniDocument& ini, bool write) {
+    // The common keys first (with the divider, which their limits need),
+    // then the level keys.
     ReadSettingsIni(ini);
     m_levelEnable = ReadItemFlag(ini, "LevelEnable");
     const uint8_t levelNum = m_levelNum;

@@ -43,6 +43,8 @@ public:
 
 protected:
     bool LimitFits(double limit) const override;
+    // The divider R1/R2: the limits' register codes depend on it.
+    void ReadLimitScale(const IniDocument& ini) override;
 
 private:
     // The divider and level keys; the level is set on the chip when write.
