@@ -13,9 +13,11 @@
 #include "adapter/AtiClockDevice.h"
 #include "adapter/DisplayAdapter.h"
 #include "adapter/GraphicsCard.h"
-#include "Include/base/Seams.h"
+#include "tests/support/BoxRecorder.h"
 #include "Include/base/MsgHandle.h"
 #include "Include/base/Registry.h"
+
+using testsupport::BoxRecorder;
 
 namespace {
 
@@ -33,22 +35,6 @@ const OS kWinXp(Version(VER_PLATFORM_WIN32_NT, 5, 1));
 const OS kWin2003(Version(VER_PLATFORM_WIN32_NT, 5, 2));
 
 const char kHardwareId[] = "PCI\\VEN_1002&DEV_4E48&SUBSYS_00021E2D&REV_00";
-
-struct Box {
-    std::string text, caption;
-};
-std::vector<Box> g_boxes;
-int RecordBox(HWND, const char* text, const char* caption, UINT) {
-    g_boxes.push_back({text, caption});
-    return IDOK;
-}
-struct BoxCapture {
-    BoxCapture() {
-        g_boxes.clear();
-        seam::SetShowBox(RecordBox);
-    }
-    ~BoxCapture() { seam::SetShowBox(nullptr); }
-};
 
 void CheckNoClocks(GraphicsCard& card) {
     uint16_t a = 9, b = 9, c = 9, d = 9;
@@ -179,9 +165,9 @@ TEST_SUITE("ati") {
     }
 
     TEST_CASE("facade on the maker's ATI board") {
-        BoxCapture boxes;
+        BoxRecorder recorder;
         GraphicsCard card(true);
-        CHECK(g_boxes.empty());
+        CHECK(recorder.boxes.empty());
         REQUIRE(card.IsSupported());
         CHECK(dynamic_cast<AtiClockDevice*>(card.GetClockDevice()) != nullptr);
         const CardInfo* info = card.GetCardInfo();
@@ -198,7 +184,7 @@ TEST_SUITE("ati") {
     }
 
     TEST_CASE("one start walks the device list once; each start walks it again") {
-        BoxCapture boxes;
+        BoxRecorder recorder;
         unsigned walks = DisplayAdapter::SharedDetection::Walks();
         {
             DisplayAdapter::SharedDetection oneWalk;
@@ -220,9 +206,9 @@ TEST_SUITE("ati") {
 
 TEST_SUITE("nvidia") {
     TEST_CASE("facade on the maker's NVIDIA board: supported, no clock device") {
-        BoxCapture boxes;
+        BoxRecorder recorder;
         GraphicsCard card(true);
-        CHECK(g_boxes.empty());
+        CHECK(recorder.boxes.empty());
         REQUIRE(card.IsSupported());
         CHECK(card.GetClockDevice() == nullptr);
         CheckNoClocks(card);
@@ -239,11 +225,11 @@ TEST_SUITE("nvidia") {
 
 TEST_SUITE("othermaker") {
     TEST_CASE("facade on another maker's board") {
-        BoxCapture boxes;
+        BoxRecorder recorder;
         {
             GraphicsCard card(true);
             // The facade reports; the program shows the text.
-            CHECK(g_boxes.empty());
+            CHECK(recorder.boxes.empty());
             const LayerResult failure = card.TakeFailure();
             CHECK(failure.code == LayerResult::kNotMakersBoard);
             CHECK(failure.textId == IDS_CARD_NOT_FOUND);
@@ -253,7 +239,7 @@ TEST_SUITE("othermaker") {
             CHECK(card.GetModes() == nullptr);
             CheckNoClocks(card);
         }
-        g_boxes.clear();
+        recorder.boxes.clear();
         GraphicsCard unchecked(false);
         CHECK_FALSE(unchecked.TakeFailure().Failed());
         CHECK(unchecked.IsSupported());

@@ -13,9 +13,11 @@
 #include "adapter/AtiClockDevice.h"
 #include "adapter/AtiPdl.h"
 #include "adapter/ClockDevice.h"
-#include "Include/base/Seams.h"
+#include "tests/support/BoxRecorder.h"
 #include "Include/base/MsgHandle.h"
 #include "Include/win/SystemImport.h"
+
+using testsupport::BoxRecorder;
 
 namespace {
 
@@ -43,24 +45,6 @@ struct Fake {
     void(__cdecl* lastRequest)(atilib::I2cRequest*, uint8_t*);
     void(__cdecl* setDiag)(uint16_t, const char*);
     int(__cdecl* diagCalls)();
-};
-
-struct Box {
-    std::string text, caption;
-    UINT type;
-    HWND owner;
-};
-std::vector<Box> g_boxes;
-int RecordBox(HWND owner, const char* text, const char* caption, UINT type) {
-    g_boxes.push_back({text, caption, type, owner});
-    return IDOK;
-}
-struct BoxCapture {
-    BoxCapture() {
-        g_boxes.clear();
-        seam::SetShowBox(RecordBox);
-    }
-    ~BoxCapture() { seam::SetShowBox(nullptr); }
 };
 
 }  // namespace
@@ -194,7 +178,7 @@ TEST_CASE("no transfer before the speed is set or without the library") {
 
 TEST_CASE("clock diagnostic calls: only result 2 fails, reported with the library's message") {
     Fake fake;
-    BoxCapture boxes;
+    BoxRecorder recorder;
     // The display library is missing, so the device stays unavailable, but
     // the diagnostic binding is made.
     AtiClockDevice device("fakeati.dll", "no-such-library.dll");
@@ -229,11 +213,11 @@ TEST_CASE("clock diagnostic calls: only result 2 fails, reported with the librar
         CHECK_FALSE(device.TakeFailure().Failed());
     }
     // The layer shows nothing itself.
-    CHECK(g_boxes.empty());
+    CHECK(recorder.boxes.empty());
 }
 
 TEST_CASE("clock device without its libraries") {
-    BoxCapture boxes;
+    BoxRecorder recorder;
     SUBCASE("clock library missing") {
         AtiClockDevice device("no-such-library.dll", "fakeati.dll");
         CHECK_FALSE(device.IsDiagAvailable());
@@ -245,7 +229,7 @@ TEST_CASE("clock device without its libraries") {
         AtiClockDevice device("version.dll", "fakeati.dll");
         CHECK_FALSE(device.IsDiagAvailable());
     }
-    CHECK(g_boxes.empty());
+    CHECK(recorder.boxes.empty());
 }
 
 TEST_CASE("generic clock device does nothing") {

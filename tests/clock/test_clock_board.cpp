@@ -17,7 +17,7 @@
 #include "adapter/GraphicsCard.h"
 #include "Include/base/Seams.h"
 #include "Include/base/MsgHandle.h"
-#include "PanelTestHost.h"
+#include "OverclockPanel.h"
 #include "Include/base/ProgramDirectory.h"
 #include "Include/base/Registry.h"
 #include "Tacmon/res/resource_clock.h"
@@ -25,7 +25,7 @@
 using clocktest::BoxDismisser;
 using clocktest::ClockReceiver;
 using clocktest::ClockRig;
-using clocktest::PanelTestHost;
+using clocktest::OverclockPanel;
 
 namespace {
 
@@ -52,7 +52,7 @@ struct PanelOnBoard {
     ClockRig rig;
     bool boardSet = (SetBoard(rig, "300", "275"), true);
     GraphicsCard card{true};
-    PanelTestHost host;
+    OverclockPanel host;
     PanelOnBoard() {
         REQUIRE(host.Ok());
         host.Open(&card);
@@ -454,7 +454,7 @@ TEST_SUITE("board") {
         ClockRig rig;
         SetBoard(rig, "400", "300");
         GraphicsCard card(true);
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         host.Open(&card);
         CHECK(host.SliderMin(IDC_VGA_CORE_SLIDER) == 120);
@@ -485,7 +485,7 @@ TEST_SUITE("board") {
         SetBoard(rig, "300", "275");
         GraphicsCard card(true);
         card.SetLoadOnStartup(true);
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         host.Open(&card);
         CHECK(host.Checked());
@@ -524,7 +524,7 @@ TEST_SUITE("board") {
             ClockRig rig;
             SetBoard(rig, "300", "275");
             GraphicsCard card(true);
-            PanelTestHost host;
+            OverclockPanel host;
             REQUIRE(host.Ok());
             host.Open(&card);
             host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - c.core);
@@ -553,7 +553,7 @@ TEST_SUITE("board") {
         ClockRig rig;
         SetBoard(rig, "310", "280");
         GraphicsCard card(true);
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         host.Open(&card);
         host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 310);
@@ -573,7 +573,7 @@ TEST_SUITE("board") {
         for (const Case& c : cases) {
             CAPTURE(c.args);
             PanelOnBoard panel;
-            PanelTestHost& host = panel.host;
+            OverclockPanel& host = panel.host;
             host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 320);
             panel.rig.Ctl(c.args);
             host.Click(IDC_VGA_APPLY);
@@ -601,7 +601,7 @@ TEST_SUITE("board") {
             SetBoard(rig, c.core, c.mem);
             GraphicsCard card(true);
             card.SetLoadOnStartup(true);
-            PanelTestHost host;
+            OverclockPanel host;
             REQUIRE(host.Ok());
             host.Open(&card);
             CHECK(host.Checked());
@@ -627,7 +627,7 @@ TEST_SUITE("board") {
         ClockRig rig;
         SetBoard(rig, "330", "290");
         GraphicsCard card(true);
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         host.Open(&card);
         host.ToggleCheckBox();
@@ -655,7 +655,7 @@ TEST_SUITE("board") {
             SetBoard(rig, "330", "290");
             GraphicsCard card(true);
             if (onAtOpen) card.SetLoadOnStartup(true);
-            PanelTestHost host;
+            OverclockPanel host;
             REQUIRE(host.Ok());
             host.Open(&card);
             CHECK(host.Checked() == onAtOpen);
@@ -686,7 +686,7 @@ TEST_SUITE("board") {
         GraphicsCard card(true);
         REQUIRE(card.SetLoadOnStartup(true));  // stores 300 / 275
         REQUIRE(card.SetClocks(330, 290, true));
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         SUBCASE("nothing changed") {
             host.Open(&card);
@@ -709,7 +709,7 @@ TEST_SUITE("board") {
         ClockRig rig;
         SetBoard(rig, "300", "275");
         GraphicsCard card(true);
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         host.Open(&card);
         host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 400);
@@ -823,7 +823,7 @@ TEST_SUITE("board4153") {
         ClockRig rig;
         SetBoard(rig, "300", "275");
         GraphicsCard card(true);
-        PanelTestHost host;
+        OverclockPanel host;
         REQUIRE(host.Ok());
         host.Open(&card);
         CHECK(host.Text(IDC_VGA_CORE_TEXT) == "0");

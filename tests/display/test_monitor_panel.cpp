@@ -8,57 +8,30 @@
 
 #include "display/DisplayModeSettings.h"
 #include "FakeDisplay.h"
-#include "Include/base/Seams.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/PanelTestHost.h"
 #include "Tacmon/panels/MonitorDlg.h"
 #include "Include/base/MsgHandle.h"
-#include "Tacmon/panels/PanelHost.h"
 #include "Tacmon/res/resource_monitor.h"
+
+using testsupport::BoxRecorder;
 
 namespace {
 
-// Message boxes of the panel, answered at once.
-std::vector<std::string> g_boxes;
-int RecordBox(HWND, const char* text, const char*, UINT) {
-    g_boxes.push_back(text);
-    return IDOK;
-}
-struct BoxRecorder {
-    BoxRecorder() {
-        g_boxes.clear();
-        seam::SetShowBox(&RecordBox);
-    }
-    ~BoxRecorder() { seam::SetShowBox(nullptr); }
-};
-
-class TestHost : public PanelHost {
-public:
-    std::vector<bool> doors;
-    std::string ResourcePath() const override { return std::string(); }
-    void RepaintMainWindow() override {}
-    void InvalidateUnder(HWND) override {}
-    void SetDoors(bool open) override { doors.push_back(open); }
-};
-
 struct PanelRig {
-    HWND view = nullptr;
-    TestHost host;
+    PanelTestHost host;
     MonitorDlg panel{&host};
     FakeDisplay driver;
 
     PanelRig() {
-        view = ::CreateWindowExA(0, "STATIC", "view", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr, nullptr,
-                                 nullptr, nullptr);
-        REQUIRE(panel.CreatePanel(view));
+        REQUIRE(panel.CreatePanel(host.hwnd()));
         panel.SetSwitchDelay(0);
         ClearDriverRecords();
         driver.modes = {Mode(800, 600, 16, 60), Mode(800, 600, 32, 60), Mode(800, 600, 32, 75),
                         Mode(1024, 768, 32, 60)};
         driver.screen = Mode(1024, 768, 32, 60);
     }
-    ~PanelRig() {
-        ClearDriverRecords();
-        ::DestroyWindow(view);
-    }
+    ~PanelRig() { ClearDriverRecords(); }
     HWND List(int id) const { return ::GetDlgItem(panel.hwnd(), id); }
     // The user picks entry `index` of list `id`.
     void Pick(int id, int index) {
@@ -142,14 +115,14 @@ TEST_SUITE("monitor settings panel") {
     }
 
     TEST_CASE_FIXTURE(PanelRig, "OK that switches nothing says so") {
-        BoxRecorder boxes;
+        BoxRecorder recorder;  // the panel's message boxes, answered at once
         DisplayModeSettings modes(kWinXp, &driver);
         SUBCASE("nothing selected: the panel stays open for a choice") {
             driver.screen = Mode(640, 480, 32, 60);  // not in the lists
             panel.InitPanel(&modes);
             panel.Open();
             Press(IDOK);
-            CHECK(g_boxes == std::vector<std::string>{"Choose a screen area, colors and a refresh rate first."});
+            CHECK(recorder.Texts() == std::vector<std::string>{"Choose a screen area, colors and a refresh rate first."});
             CHECK((::GetWindowLongA(panel.hwnd(), GWL_STYLE) & WS_VISIBLE) != 0);
             CHECK(host.doors.empty());
             CHECK(driver.changes.empty());
@@ -160,7 +133,7 @@ TEST_SUITE("monitor settings panel") {
             panel.Open();
             Pick(IDC_MON_AREA, 0);
             Press(IDOK);
-            CHECK(g_boxes == std::vector<std::string>{"The display did not take this mode. Nothing was changed."});
+            CHECK(recorder.Texts() == std::vector<std::string>{"The display did not take this mode. Nothing was changed."});
             CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
             CHECK(host.doors == std::vector<bool>{false});
         }
@@ -171,7 +144,7 @@ TEST_SUITE("monitor settings panel") {
             Pick(IDC_MON_AREA, 0);
             Press(IDOK);
             CHECK(driver.changes.size() == 1);
-            CHECK(g_boxes.empty());
+            CHECK(recorder.boxes.empty());
         }
     }
 }

@@ -17,11 +17,14 @@
 #include "HdtvBoardRig.h"
 #include "hdtv/HdtvRun.h"
 #include "hdtv/HdtvSettings.h"
-#include "Include/base/Seams.h"
+#include "tests/support/BoxRecorder.h"
 #include "LockedFolder.h"
 #include "Include/base/MsgHandle.h"
 #include "Include/base/Registry.h"
 #include "hdtv/resource.h"
+
+using testsupport::Box;
+using testsupport::BoxRecorder;
 
 namespace {
 
@@ -38,17 +41,6 @@ public:
         steps.push_back(buf);
     }
 };
-
-struct Box {
-    std::string text, caption;
-    UINT type;
-};
-std::vector<Box> g_boxes;
-std::function<int(const Box&)> g_answer;  // the button pressed (default OK)
-int RecordBox(HWND, const char* text, const char* caption, UINT type) {
-    g_boxes.push_back(Box{text, caption, type});
-    return g_answer ? g_answer(g_boxes.back()) : IDOK;
-}
 
 class TestDlg : public CHdtvDlg {
 public:
@@ -96,13 +88,8 @@ struct Rig {
         REQUIRE(pdl.Open());
         DeleteFileA((folder + "HDTV.cfg").c_str());
         HdtvRun::Remove();
-        g_boxes.clear();
-        g_answer = nullptr;
-        seam::SetShowBox(&RecordBox);
     }
     ~Rig() {
-        seam::SetShowBox(nullptr);
-        g_answer = nullptr;
         HdtvRun::Remove();
         DeleteFileA((folder + "HDTV.cfg").c_str());
         RemoveDirectoryA(folder.c_str());
@@ -124,6 +111,7 @@ struct Rig {
     HdtvBoardRig vboard;
     AtiPdl pdl;
     std::string folder;
+    BoxRecorder recorder;  // answered OK unless a test says otherwise
 };
 
 std::string RunValue() {
@@ -198,7 +186,7 @@ TEST_CASE("setting window: the board's state at opening, the skin, and OK") {
     };
     CHECK(dlg.DoModal(nullptr) == IDOK);
     CHECK(opened);
-    CHECK(g_boxes.empty());
+    CHECK(BoxRecorder::boxes.empty());
     CHECK(dlg.recorder.steps == std::vector<std::string>{"open", "mode 640x480", "close"});
     CHECK(rig.vboard.Get("40", "1") == 0xD7);
     CHECK(rig.SavedByte() == 0xD7);
@@ -283,9 +271,9 @@ TEST_CASE("setting window: an HDTV.cfg that cannot be written is named, and OK a
         const std::string path = dlg.folder + "HDTV.cfg";
         // Retry fails again; Cancel keeps the window, the rights are mended
         // and OK pressed again.
-        g_answer = [&](const Box& box) {
+        BoxRecorder::Answer([&](const Box& box) {
             if ((box.type & MB_TYPEMASK) != MB_RETRYCANCEL) return IDOK;
-            if (g_boxes.size() == 1) return IDRETRY;
+            if (BoxRecorder::boxes.size() == 1) return IDRETRY;
             if (row.mend) {
                 row.mend(dlg.folder);
                 dlg.Press(IDOK);
@@ -293,14 +281,14 @@ TEST_CASE("setting window: an HDTV.cfg that cannot be written is named, and OK a
                 dlg.Press(IDCANCEL);
             }
             return IDCANCEL;
-        };
+        });
         dlg.whenOpen = [&](TestDlg& d) {
             d.Set(IDC_480P, true);
             d.Press(IDOK);
         };
         CHECK(dlg.DoModal(nullptr) == (row.mend ? IDOK : IDCANCEL));
-        REQUIRE(g_boxes.size() == 2);
-        for (const Box& box : g_boxes) {
+        REQUIRE(BoxRecorder::boxes.size() == 2);
+        for (const Box& box : BoxRecorder::boxes) {
             CHECK(box.caption == "HDTV");
             CHECK(box.text.find("The setting could not be saved to this file:\n" + path + "\n") == 0);
             CHECK(box.text.size() > path.size() + 50);  // the system's reason follows
@@ -325,10 +313,10 @@ TEST_CASE("setting window: a board that does not answer") {
     dlg.whenOpen = [&](TestDlg&) { opened = true; };
     CHECK(dlg.DoModal(nullptr) == IDCANCEL);
     CHECK_FALSE(opened);
-    REQUIRE(g_boxes.size() == 1);
-    CHECK(g_boxes[0].text == "Your HDTV IO board is not connected!");
-    CHECK(g_boxes[0].caption == "Error");
-    CHECK((g_boxes[0].type & MB_ICONMASK) == MB_ICONERROR);
+    REQUIRE(BoxRecorder::boxes.size() == 1);
+    CHECK(BoxRecorder::boxes[0].text == "Your HDTV IO board is not connected!");
+    CHECK(BoxRecorder::boxes[0].caption == "Error");
+    CHECK((BoxRecorder::boxes[0].type & MB_ICONMASK) == MB_ICONERROR);
     CHECK(dlg.recorder.steps.empty());
     for (const std::string& w : rig.Writes()) CHECK(w.find("dev=5A") != std::string::npos);
     CHECK(rig.SavedByte() == -1);
@@ -354,5 +342,5 @@ TEST_CASE("start-up mode: the saved setting applied without a window") {
     CHECK(dlg.recorder.steps == std::vector<std::string>{"open", "mode 1080x720", "close"});
     CHECK(rig.vboard.Get("40", "1") == 0xFD);
     CHECK(rig.SavedByte() == 0xFD);  // left as it was
-    CHECK(g_boxes.empty());
+    CHECK(BoxRecorder::boxes.empty());
 }

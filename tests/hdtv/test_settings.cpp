@@ -7,27 +7,17 @@
 #include <string>
 
 #include "HdtvBoardRig.h"
+#include "tests/support/Files.h"
 #include "hdtv/HdtvFlags.h"
 #include "hdtv/HdtvSettings.h"
 
 namespace {
 
 std::string FileBytes(const std::string& path) {
-    std::string data;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
-    int c;
-    while ((c = std::fgetc(f)) != EOF) data += char(c);
-    std::fclose(f);
-    return data;
+    return testsupport::FileExists(path) ? testsupport::ReadFile(path) : "<missing>";
 }
 
-void WriteBytes(const std::string& path, const std::string& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    REQUIRE(f != nullptr);
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
-}
+void WriteBytes(const std::string& path, const std::string& data) { REQUIRE(testsupport::WriteFile(path, data)); }
 
 }  // namespace
 

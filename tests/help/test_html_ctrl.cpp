@@ -12,7 +12,7 @@
 #include "Tacmon/skin/HMHtmlCtrl.h"
 #include "Include/controls/HtmlCtrl.h"
 #include "Include/base/ProgramDirectory.h"
-#include "Utf8.h"
+#include "tests/support/Utf8.h"
 #include "Include/win/ResourceSource.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Include/controls/HtmlText.h"
 #include "Include/base/ProgramDirectory.h"
-#include "Utf8.h"
+#include "tests/support/Utf8.h"
 
 namespace {
 

@@ -11,21 +11,17 @@
 #include "mapi/DeliveryLog.h"
 #include "Include/base/ProgramDirectory.h"
 #include "mapi/SmtpSettings.h"
+#include "tests/support/Files.h"
+
+using testsupport::ReadFile;
 
 inline std::string MapiIniPath() { return ProgramDirectory() + "MAPI32.ini"; }
 inline std::string DeliveryLogPath() { return DeliveryLog::DefaultPath(ProgramDirectory()); }
 
-inline std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Waits until the delivery log holds `text` (or `ms` passed).
 inline bool WaitForLog(const std::string& text, DWORD ms = 20000) {
     DWORD start = ::GetTickCount();
-    while (ReadTextFile(DeliveryLogPath()).find(text) == std::string::npos) {
+    while (ReadFile(DeliveryLogPath()).find(text) == std::string::npos) {
         if (::GetTickCount() - start > ms) return false;
         ::Sleep(50);
     }

@@ -129,7 +129,7 @@ TEST_CASE("retries: a server that cannot be reached is tried again, then given u
     std::string log;
     while (log.find("given up") == std::string::npos && ::GetTickCount() - start < 30000) {
         ::Sleep(50);
-        log = ReadTextFile(logPath);
+        log = ReadFile(logPath);
     }
     CAPTURE(log);
     CHECK(log.find("a@x.test  not sent, next try in 0 s  ") != std::string::npos);

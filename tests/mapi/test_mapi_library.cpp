@@ -151,7 +151,7 @@ TEST_CASE("addresses: blanks trimmed; a trailing ';' or an invalid address is lo
         CHECK(lib.Send(address) == kInvalidRecips);
     }
     CHECK(WaitForLog("two@at@x.test  not sent  invalid address"));
-    std::string log = ReadTextFile(DeliveryLogPath());
+    std::string log = ReadFile(DeliveryLogPath());
     CHECK(log.find("a@x.com  sent  250") != std::string::npos);
     CHECK(sink.Mails().size() == 3);
 }
@@ -194,7 +194,7 @@ TEST_CASE("sending returns at once; failures go to the delivery log") {
         CHECK(lib.Send("SMTP:a@x.test") == kSuccess);
         CHECK(WaitForLog("a@x.test  failed  550 no such user"));
         CHECK(sink.Mails().empty());
-        CHECK(ReadTextFile(DeliveryLogPath()).find("next try") == std::string::npos);
+        CHECK(ReadFile(DeliveryLogPath()).find("next try") == std::string::npos);
     }
     SUBCASE("a server that hangs: every call returns at once, the worker times out and tries again later") {
         SmtpSink sink(SmtpSink::kSilent);
@@ -204,7 +204,7 @@ TEST_CASE("sending returns at once; failures go to the delivery log") {
         REQUIRE(mail.Logon() == MailMan::kLogonOk);
         for (int i = 0; i < 5; ++i) CHECK(mail.Send("VGA Warning", "a@x.test;b@x.test", "s", "b"));
         // Had a call waited for the server, its 5 s step would be over and logged.
-        CHECK(ReadTextFile(DeliveryLogPath()).find("next try") == std::string::npos);
+        CHECK(ReadFile(DeliveryLogPath()).find("next try") == std::string::npos);
         CHECK(WaitForLog("b@x.test  not sent, next try in 30 s  no answer from the server in time"));
         // One connection per batch: the first message may have gone alone.
         CHECK(sink.Connections() <= 2);
@@ -302,7 +302,7 @@ TEST_CASE("login: the password is kept protected and sent only to the server") {
     CHECK(lib.Send("SMTP:c@x.test") == kSuccess);
     CHECK(WaitForLog("c@x.test  refused  the stored password cannot be read by this user"));
     CHECK(sink.Mails().size() == 2);
-    std::string log = ReadTextFile(DeliveryLogPath());
+    std::string log = ReadFile(DeliveryLogPath());
     CHECK(log.find("s3cret") == std::string::npos);
     CHECK(log.find(longest) == std::string::npos);
 }
@@ -398,14 +398,14 @@ TEST_CASE("the delivery log moves aside past its size cap") {
     ::DeleteFileA(old.c_str());
     DeliveryLog log(path, 100);  // two lines fit
     for (int i = 0; i < 4; ++i) CHECK(log.Write("a@x.test", "sent", "250 queued as " + std::to_string(i)));
-    std::string current = ReadTextFile(path);
-    std::string moved = ReadTextFile(old);
+    std::string current = ReadFile(path);
+    std::string moved = ReadFile(old);
     CHECK(current.find("queued as 2") != std::string::npos);
     CHECK(current.find("queued as 3") != std::string::npos);
     CHECK(moved.find("queued as 1") != std::string::npos);
     CHECK(current.size() + moved.size() < 4 * 80);  // one older file only
     CHECK(log.Write("a@x.test\r\nforged line", "sent", "250\r\nok"));
-    CHECK(ReadTextFile(path).find("forged line  sent  250  ok\r\n") != std::string::npos);
+    CHECK(ReadFile(path).find("forged line  sent  250  ok\r\n") != std::string::npos);
     ::DeleteFileA(path.c_str());
     ::DeleteFileA(old.c_str());
 }

@@ -22,7 +22,7 @@ std::string Env(const char* name) {
 
 // The test authority becomes one of the machine's trusted roots.
 bool TrustTestAuthority(const std::string& derPath) {
-    std::string der = ReadTextFile(derPath);
+    std::string der = ReadFile(derPath);
     if (der.empty()) return false;
     HCERTSTORE root = ::CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "Root");
     if (!root) return false;
@@ -40,7 +40,7 @@ std::vector<std::string> SinkMails() {
     WIN32_FIND_DATAA found;
     HANDLE find = ::FindFirstFileA((dir + "\\*.eml").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return mails;
-    do mails.push_back(ReadTextFile(dir + "\\" + found.cFileName));
+    do mails.push_back(ReadFile(dir + "\\" + found.cFileName));
     while (::FindNextFileA(find, &found));
     ::FindClose(find);
     return mails;
@@ -97,7 +97,7 @@ TEST_CASE("TLS: delivered through STARTTLS and implicit TLS; a doubtful server i
         }
     }
     // The server without STARTTLS never saw the login.
-    std::string commands = ReadTextFile(Env("TLS_SINK_DIR") + "\\commands.log");
+    std::string commands = ReadFile(Env("TLS_SINK_DIR") + "\\commands.log");
     CHECK(commands.find("nostarttls plain AUTH") == std::string::npos);
     CHECK(commands.find("nostarttls plain MAIL") == std::string::npos);
     CHECK(commands.find("starttls plain AUTH") == std::string::npos);

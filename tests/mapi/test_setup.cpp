@@ -81,7 +81,7 @@ TEST_CASE("setup dialog: saves every field, the password protected; an empty pas
     std::string clear;
     REQUIRE(SmtpSettings::UnprotectPassword(s.protectedPassword, clear));
     CHECK(clear == f.password);
-    CHECK(ReadTextFile(ini).find("xxxx") == std::string::npos);
+    CHECK(ReadFile(ini).find("xxxx") == std::string::npos);
 
     SetupFields back = SetupFields::From(s);
     CHECK(back.port == "465");

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "PanelTestHost.h"
+#include "tests/support/PanelTestHost.h"
 #include "Tacmon/panels/SmartFanDlg.h"
 #include "Tacmon/panels/TempDlg.h"
 #include "tests/vga/VgaRig.h"

@@ -12,7 +12,8 @@
 #include "adapter/CardInfo.h"
 #include "Tacmon/app/ErrorLog.h"
 #include "Tacmon/panels/MetricsDlg.h"
-#include "PanelTestHost.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/PanelTestHost.h"
 #include "Include/base/ProgramDirectory.h"
 #include "Include/base/Registry.h"
 #include "Tacmon/panels/SettingDlg.h"
@@ -20,6 +21,8 @@
 #include "Tacmon/res/resource_panels.h"
 
 using namespace vgatest;
+
+using testsupport::BoxRecorder;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "Include/base/ProgramDirectory.h"
 #include "Include/base/ResourceManager.h"
 #include "Include/win/ResourceSource.h"
+#include "tests/support/Utf8.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ HMODULE German() {
 }
 
 HMODULE English() { return ::GetModuleHandleA(nullptr); }
-
-std::string Narrow(const std::wstring& w) {
-    if (w.empty()) return std::string();
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), &s[0], n, nullptr, nullptr);
-    return s;
-}
 
 std::string Name(LPCSTR name) {
     return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
@@ -268,7 +261,7 @@ std::vector<std::string> Misfits(HMODULE module, UINT id) {
         ::SelectObject(dc, old);
         ::ReleaseDC(c, dc);
         if (need.right > width || need.bottom > height)
-            misfits.push_back(std::to_string(::GetDlgCtrlID(c)) + ": " + Narrow(text) + " (need " +
+            misfits.push_back(std::to_string(::GetDlgCtrlID(c)) + ": " + Utf8(text) + " (need " +
                               std::to_string(need.right) + "x" + std::to_string(need.bottom) + ", have " +
                               std::to_string(width) + "x" + std::to_string(height) + ")");
     }
@@ -306,7 +299,7 @@ TEST_SUITE("German language module") {
         const std::set<UINT> same(std::begin(kUntranslated), std::end(kUntranslated));
         for (const auto& e : english) {
             CAPTURE(e.first);
-            CAPTURE(Narrow(e.second));
+            CAPTURE(Utf8(e.second));
             const auto g = german.find(e.first);
             REQUIRE(g != german.end());
             if (same.count(e.first))

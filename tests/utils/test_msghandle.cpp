@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "Include/base/Seams.h"
+#include "tests/support/BoxRecorder.h"
 #include "Include/base/MsgHandle.h"
 #include "Include/base/ProgramDirectory.h"
 #include "Include/win/ResourceSource.h"
@@ -12,24 +13,13 @@
 #include <string>
 #include <vector>
 
+using testsupport::Box;
+using testsupport::BoxRecorder;
 using utiltest::ScratchFolder;
 
 namespace {
 
-struct Box {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-};
-std::vector<Box> g_boxes;
 std::vector<std::string> g_debug;
-
-int RecordBox(HWND owner, const char* text, const char* caption, UINT type)
-{
-    g_boxes.push_back({owner, text, caption, type});
-    return IDRETRY;  // any recognisable result
-}
 
 void RecordDebug(const char* text)
 {
@@ -40,16 +30,15 @@ void RecordDebug(const char* text)
 struct Capture {
     Capture()
     {
-        g_boxes.clear();
+        BoxRecorder::Answer(IDRETRY);  // any recognisable result
         g_debug.clear();
-        seam::SetShowBox(RecordBox);
         seam::SetDebugOutput(RecordDebug);
     }
     ~Capture()
     {
-        seam::SetShowBox(nullptr);
         seam::SetDebugOutput(nullptr);
     }
+    BoxRecorder boxes;
 };
 
 SYSTEMTIME FixedTime()
@@ -106,7 +95,7 @@ TEST_CASE("MsgHandle box styles and forms")
     };
     for (const Style& s : styles) {
         CAPTURE(s.name);
-        g_boxes.clear();
+        BoxRecorder::boxes.clear();
         CHECK((msg.*s.ss)("Text", "Caption") == IDRETRY);
         CHECK((msg.*s.sn)("Text", IDS_UT_CAPTION) == IDRETRY);
         CHECK((msg.*s.sn)("Create Normal Setting Button Error!", 0U) == IDRETRY);
@@ -114,7 +103,7 @@ TEST_CASE("MsgHandle box styles and forms")
         CHECK((msg.*s.nn)(IDS_UT_TEXT, IDS_UT_CAPTION) == IDRETRY);
         CHECK((msg.*s.nn)(IDS_UT_MISSING, 0U) == IDRETRY);
         CHECK((msg.*s.ss)(nullptr, nullptr) == IDRETRY);
-        REQUIRE(g_boxes.size() == 7);
+        REQUIRE(BoxRecorder::boxes.size() == 7);
         const Box expected[] = {
             {nullptr, "Text", "Caption", s.type},
             {nullptr, "Text", ownCaption, s.type},
@@ -126,41 +115,41 @@ TEST_CASE("MsgHandle box styles and forms")
         };
         for (size_t i = 0; i < 7; ++i) {
             CAPTURE(i);
-            CHECK(g_boxes[i].owner == nullptr);
-            CHECK(g_boxes[i].text == expected[i].text);
-            CHECK(g_boxes[i].caption == expected[i].caption);
-            CHECK(g_boxes[i].type == expected[i].type);
+            CHECK(BoxRecorder::boxes[i].owner == nullptr);
+            CHECK(BoxRecorder::boxes[i].text == expected[i].text);
+            CHECK(BoxRecorder::boxes[i].caption == expected[i].caption);
+            CHECK(BoxRecorder::boxes[i].type == expected[i].type);
         }
     }
 
-    g_boxes.clear();
+    BoxRecorder::boxes.clear();
     msg.Question("Sure?", "Ask", MB_YESNO);
     msg.Question("Sure?", IDS_UT_CAPTION, MB_YESNOCANCEL);
     msg.Question(IDS_UT_TEXT, "Ask", MB_OKCANCEL);
     msg.Question(IDS_UT_TEXT, 0U, MB_YESNO);
-    REQUIRE(g_boxes.size() == 4);
-    CHECK(g_boxes[0].type == (MB_YESNO | 0x20u));
-    CHECK(g_boxes[1].type == (MB_YESNOCANCEL | 0x20u));
-    CHECK(g_boxes[1].caption == ownCaption);
-    CHECK(g_boxes[2].type == (MB_OKCANCEL | 0x20u));
-    CHECK(g_boxes[2].text == ownText);
-    CHECK(g_boxes[3].caption == "");
+    REQUIRE(BoxRecorder::boxes.size() == 4);
+    CHECK(BoxRecorder::boxes[0].type == (MB_YESNO | 0x20u));
+    CHECK(BoxRecorder::boxes[1].type == (MB_YESNOCANCEL | 0x20u));
+    CHECK(BoxRecorder::boxes[1].caption == ownCaption);
+    CHECK(BoxRecorder::boxes[2].type == (MB_OKCANCEL | 0x20u));
+    CHECK(BoxRecorder::boxes[2].text == ownText);
+    CHECK(BoxRecorder::boxes[3].caption == "");
 
     HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
     MsgHandle owned(owner);
-    g_boxes.clear();
+    BoxRecorder::boxes.clear();
     owned.Error("x", "y");
-    REQUIRE(g_boxes.size() == 1);
-    CHECK(g_boxes[0].owner == owner);
+    REQUIRE(BoxRecorder::boxes.size() == 1);
+    CHECK(BoxRecorder::boxes[0].owner == owner);
 }
 
 TEST_CASE("MsgHandle long string-table texts are whole")
 {
     Capture capture;
     MsgHandle().Information(IDS_UT_LONG, 0U);
-    REQUIRE(g_boxes.size() == 1);
-    CHECK(g_boxes[0].text.size() > 255);
-    CHECK(g_boxes[0].text == LoadResString(IDS_UT_LONG));
+    REQUIRE(BoxRecorder::boxes.size() == 1);
+    CHECK(BoxRecorder::boxes[0].text.size() > 255);
+    CHECK(BoxRecorder::boxes[0].text == LoadResString(IDS_UT_LONG));
 }
 
 TEST_CASE("MsgHandle debug boxes")
@@ -172,12 +161,12 @@ TEST_CASE("MsgHandle debug boxes")
     REQUIRE(g_debug.size() == 2);
     CHECK(g_debug[0] == "checkpoint");
     CHECK(g_debug[1] == "Own text");
-    REQUIRE(g_boxes.size() == 2);
-    CHECK(g_boxes[0].text == "checkpoint");
-    CHECK(g_boxes[0].caption == "Debug");
-    CHECK(g_boxes[0].type == (MB_OK | 0x40u));
-    CHECK(g_boxes[1].text == "Own text");
-    CHECK(g_boxes[1].caption == "Debug");
+    REQUIRE(BoxRecorder::boxes.size() == 2);
+    CHECK(BoxRecorder::boxes[0].text == "checkpoint");
+    CHECK(BoxRecorder::boxes[0].caption == "Debug");
+    CHECK(BoxRecorder::boxes[0].type == (MB_OK | 0x40u));
+    CHECK(BoxRecorder::boxes[1].text == "Own text");
+    CHECK(BoxRecorder::boxes[1].caption == "Debug");
 }
 
 TEST_CASE("MsgHandle log formatting")

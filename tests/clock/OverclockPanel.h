@@ -1,5 +1,5 @@
-// A small stand-in for the main window: a top-level window that hosts the
-// overclocking panel as its child and records what the panel asks of it.
+// The overclocking panel as the child of a test host window, driven as the
+// user drives it; the host records what the panel asks of it.
 #pragma once
 
 #include <windows.h>
@@ -7,18 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "Tacmon/clock/ClockPanelHost.h"
 #include "Tacmon/clock/VGADlg.h"
+#include "tests/support/PanelTestHost.h"
 
 namespace clocktest {
 
-class PanelTestHost : public ClockPanelHost {
-public:
-    PanelTestHost();
-    ~PanelTestHost() override;
+class OverclockPanel {
+    PanelTestHost host;
+    VGADlg panel;
+    bool panelCreated = false;
 
-    bool Ok() const { return window != nullptr && panelCreated; }
-    HWND Window() const { return window; }
+public:
+    OverclockPanel();
+    ~OverclockPanel();
+
+    bool Ok() const { return host.hwnd() != nullptr && panelCreated; }
+    HWND Window() const { return host.hwnd(); }
     VGADlg& Panel() { return panel; }
     HWND PanelWindow() const { return panel.hwnd(); }
 
@@ -41,21 +45,11 @@ public:
 
     // Calls from the panel, in order: "repaint", "invalidate", "doors open",
     // "doors close".
-    std::vector<std::string> calls;
-
-    std::string ResourcePath() const override { return resourcePath; }
-    void RepaintMainWindow() override { calls.push_back("repaint"); }
-    void InvalidateUnder(HWND) override { calls.push_back("invalidate"); }
-    void SetDoors(bool open) override { calls.push_back(open ? "doors open" : "doors close"); }
-
-    std::string resourcePath;
+    std::vector<std::string>& calls = host.calls;
+    std::string& resourcePath = host.resourcePath;
 
 private:
     HWND Item(int id) const { return GetDlgItem(panel.hwnd(), id); }
-
-    HWND window = nullptr;
-    VGADlg panel;
-    bool panelCreated = false;
 };
 
 }  // namespace clocktest

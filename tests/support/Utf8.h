@@ -1,4 +1,4 @@
-// UTF-8 of a UTF-16 text, for comparing page texts with literals.
+// UTF-8 of a UTF-16 text, for comparing texts with literals and printing them.
 #pragma once
 
 #include <windows.h>

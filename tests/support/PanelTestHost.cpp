@@ -1,22 +1,12 @@
-#include "PanelTestHost.h"
+#include "tests/support/PanelTestHost.h"
 
 #include <commctrl.h>
 
-#include "Include/base/Seams.h"
 #include "mapi/MailMan.h"
-#include "Include/base/MsgHandle.h"
-
-std::vector<BoxRecorder::Box> BoxRecorder::boxes;
 
 namespace {
 
 const char kHostClass[] = "TacmonPanelTestHost";
-
-int RecordBox(HWND owner, const char* text, const char* caption, UINT)
-{
-    BoxRecorder::boxes.push_back(BoxRecorder::Box{text ? text : "", caption ? caption : "", owner});
-    return IDOK;
-}
 
 }  // namespace
 
@@ -24,13 +14,20 @@ PanelTestHost::PanelTestHost()
 {
     win::Wnd::RegisterClass(kHostClass, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr, nullptr,
                             reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    Create(kHostClass, "Panel host", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 400, 440,
-           nullptr);
+    if (Create(kHostClass, "VGA Clokra (test host)", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 0, 640, 480,
+               nullptr))
+        ::ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
 }
 
 PanelTestHost::~PanelTestHost()
 {
     Destroy();
+}
+
+void PanelTestHost::SetDoors(bool open)
+{
+    calls.push_back(open ? "doors open" : "doors close");
+    doors.push_back(open);
 }
 
 void PanelTestHost::SetMailer(std::unique_ptr<MailMan> sender)
@@ -44,17 +41,6 @@ void PanelTestHost::SetMailSettings(bool enabled, const std::string& address)
     mailEnabled = enabled;
     mailAddress = address;
     ++mailSettingsSet;
-}
-
-BoxRecorder::BoxRecorder()
-{
-    boxes.clear();
-    seam::SetShowBox(&RecordBox);
-}
-
-BoxRecorder::~BoxRecorder()
-{
-    seam::SetShowBox(nullptr);
 }
 
 void Press(HWND dialog, int id)
