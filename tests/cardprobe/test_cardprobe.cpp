@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/Files.h"
+
 namespace {
 
 typedef int32_t(__cdecl* CheckDisplayCardFn)(const char*);
@@ -124,10 +126,7 @@ TEST_SUITE("ati") {
 
     TEST_CASE("shipped table") {
         Probe probe;
-        char exe[MAX_PATH];
-        GetModuleFileNameA(nullptr, exe, sizeof(exe));
-        std::string path(exe);
-        path = path.substr(0, path.rfind('\\') + 1) + "ravn.sys";
+        const std::string path = testsupport::TestFolder() + "ravn.sys";
         CHECK(probe.Check(path.c_str()) == 1);
     }
 }

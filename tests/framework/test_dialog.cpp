@@ -11,6 +11,7 @@
 #include "Include/win/Dialog.h"
 #include "Include/win/Handles.h"
 #include "Include/win/Resources.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -67,11 +68,7 @@ protected:
 class ModuleSource {
 public:
     ModuleSource() {
-        char path[MAX_PATH];
-        DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string dir(path, n);
-        dir.resize(dir.find_last_of('\\') + 1);
-        module_.Reset(::LoadLibraryA((dir + "FrameworkLang.dll").c_str()));
+        module_.Reset(::LoadLibraryA((testsupport::TestFolder() + "FrameworkLang.dll").c_str()));
         REQUIRE(module_.IsValid());
         SetResourceHandle(module_);
     }

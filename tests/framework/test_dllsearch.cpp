@@ -7,16 +7,9 @@
 #include <string>
 
 #include "Include/win/DllSearchPath.h"
+#include "tests/support/Files.h"
 
 namespace {
-
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    dir.resize(dir.find_last_of('\\') + 1);
-    return dir;
-}
 
 // A library that exists only in the folder made the current directory.
 const char kMarker[] = "FwCwdMarker.dll";
@@ -24,7 +17,7 @@ const char kMarker[] = "FwCwdMarker.dll";
 }  // namespace
 
 TEST_CASE("after hardening, libraries are not loaded from the current directory") {
-    REQUIRE(::SetCurrentDirectoryA((ProgramFolder() + "cwdmarker").c_str()));
+    REQUIRE(::SetCurrentDirectoryA((testsupport::TestFolder() + "cwdmarker").c_str()));
     REQUIRE(::GetFileAttributesA(kMarker) != INVALID_FILE_ATTRIBUTES);
 
     // Without hardening the current directory is searched: the marker loads.

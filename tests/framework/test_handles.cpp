@@ -6,6 +6,7 @@
 
 #include "Include/win/Handles.h"
 #include "Include/win/SystemImport.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -107,11 +108,7 @@ TEST_CASE("kernel, registry and module wrappers close their handles") {
     // A module loaded only by us is gone once the wrapper is.
     CHECK(::GetModuleHandleA("FrameworkLang.dll") == nullptr);
     {
-        char path[MAX_PATH];
-        DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string dir(path, n);
-        dir.resize(dir.find_last_of('\\') + 1);
-        win::AutoModule module(::LoadLibraryA((dir + "FrameworkLang.dll").c_str()));
+        win::AutoModule module(::LoadLibraryA((testsupport::TestFolder() + "FrameworkLang.dll").c_str()));
         REQUIRE(module.IsValid());
         CHECK(::GetModuleHandleA("FrameworkLang.dll") == module.Get());
     }
@@ -182,12 +179,8 @@ TEST_CASE("a library's entry points are typed; a missing library or export gives
     CHECK_FALSE(static_cast<bool>(win::ProcAddress<TickFn>(nullptr, "GetTickCount")));
 
     // The library goes with the object.
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    dir.resize(dir.find_last_of('\\') + 1);
     {
-        win::Library own((dir + "FrameworkLang.dll").c_str());
+        win::Library own((testsupport::TestFolder() + "FrameworkLang.dll").c_str());
         CHECK(own.IsLoaded());
         CHECK(::GetModuleHandleA("FrameworkLang.dll") == own.Module());
     }

@@ -21,23 +21,13 @@
 #include "hdtv/KeyScript.h"
 #include "Include/base/Registry.h"
 #include "hdtv/WindowList.h"
+#include "tests/support/Files.h"
 
 namespace {
 
 const char kName[] = "Stand-in Display";
 
-std::string TestFolder() {
-    char buf[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-    std::string path(buf, n);
-    return path.substr(0, path.find_last_of("\\/") + 1);
-}
-
-std::string TempFile(const char* leaf) {
-    char tmp[MAX_PATH];
-    GetTempPathA(sizeof tmp, tmp);
-    return std::string(tmp) + leaf;
-}
+std::string TempFile(const char* leaf) { return testsupport::TempFolder() + leaf; }
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -66,7 +56,7 @@ public:
         DeleteFileA(log.c_str());
         HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "HdtvStandInReady");
         ResetEvent(ready);
-        std::string command = "\"" + TestFolder() + "hdtvprobe.exe\" standin \"" + log + "\" " + options;
+        std::string command = "\"" + testsupport::TestFolder() + "hdtvprobe.exe\" standin \"" + log + "\" " + options;
         for (const std::string& t : titles) command += " \"" + t + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;

@@ -4,17 +4,16 @@
 
 #include "modesense/ModeSenseRun.h"
 #include "Include/base/Registry.h"
+#include "tests/support/Files.h"
 
 namespace mstest {
 
 namespace {
 
 std::string TempPath(const char* name) {
-    char tmp[MAX_PATH];
-    GetTempPathA(sizeof tmp, tmp);
     char leaf[96];
     std::snprintf(leaf, sizeof leaf, "modesense-%lu-%s", static_cast<unsigned long>(GetCurrentProcessId()), name);
-    return std::string(tmp) + leaf;
+    return testsupport::TempFolder() + leaf;
 }
 
 void Put16(std::string& data, uint16_t v) {

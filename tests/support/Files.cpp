@@ -15,6 +15,12 @@ std::string TestFolder() {
     return s.substr(0, s.find_last_of('\\') + 1);
 }
 
+std::string TempFolder() {
+    char path[MAX_PATH] = "";
+    ::GetTempPathA(sizeof path, path);
+    return path;
+}
+
 bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string ReadFile(const std::string& path) {

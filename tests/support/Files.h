@@ -7,8 +7,10 @@
 
 namespace testsupport {
 
-// The folder of the test program, with a trailing backslash.
+// The folder of the test program, and the system's folder for temporary
+// files; with a trailing backslash.
 std::string TestFolder();
+std::string TempFolder();
 
 bool FileExists(const std::string& path);
 // The whole file; empty when it cannot be read.
