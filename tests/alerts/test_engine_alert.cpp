@@ -33,7 +33,7 @@ TEST_CASE("an alarm on the virtual board: status text, error-log record, one mai
     REQUIRE(sink.Start());
     // A private copy of the mail library, with its settings beside it.
     std::string mailDir = FreshFolder("alerts-engine-mail");
-    REQUIRE(::CopyFileA((TestBin() + "MAPI32.DLL").c_str(), (mailDir + "MAPI32.DLL").c_str(), FALSE));
+    REQUIRE(::CopyFileA((TestFolder() + "MAPI32.DLL").c_str(), (mailDir + "MAPI32.DLL").c_str(), FALSE));
     std::string ini = mailDir + "MAPI32.ini";
     ::WritePrivateProfileStringA("SMTP", "Server", "127.0.0.1", ini.c_str());
     ::WritePrivateProfileStringA("SMTP", "Port", std::to_string(sink.Port()).c_str(), ini.c_str());

@@ -5,20 +5,11 @@
 #include <cstring>
 
 #include "adapter/AtiClockDevice.h"
-#include "Include/base/Seams.h"
 #include "Include/base/MsgHandle.h"
 
 namespace clocktest {
 
 namespace {
-
-std::vector<Box> g_boxes;
-int g_answer = IDOK;
-
-int RecordBox(HWND owner, const char* text, const char* caption, UINT type) {
-    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
-    return g_answer;
-}
 
 bool ReadValue(const char* key, const char* name, DWORD& type, std::string& bytes) {
     HKEY opened = nullptr;
@@ -34,17 +25,9 @@ bool ReadValue(const char* key, const char* name, DWORD& type, std::string& byte
 
 }  // namespace
 
-ClockRig::ClockRig() {
-    ClearStartupSettings();
-    g_boxes.clear();
-    g_answer = IDOK;
-    seam::SetShowBox(&RecordBox);
-}
+ClockRig::ClockRig() { ClearStartupSettings(); }
 
-ClockRig::~ClockRig() {
-    seam::SetShowBox(nullptr);
-    ClearStartupSettings();
-}
+ClockRig::~ClockRig() { ClearStartupSettings(); }
 
 std::string ClockRig::Ctl(const std::string& args) {
     vbtest::CtlResult r = BoardFixture::Ctl(args);
@@ -70,9 +53,9 @@ std::vector<std::string> ClockRig::DiagCalls() {
 
 void ClockRig::ClearLog() { Ctl("log clear"); }
 
-std::vector<Box>& ClockRig::Boxes() { return g_boxes; }
+std::vector<Box>& ClockRig::Boxes() { return recorder.boxes; }
 
-void ClockRig::Answer(int answer) { g_answer = answer; }
+void ClockRig::Answer(int answer) { recorder.Answer(answer); }
 
 void ClockRig::ClearStartupSettings() {
     HKEY opened = nullptr;

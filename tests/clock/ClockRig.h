@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BoxRecorder.h"
 #include "tests/vboard/VBoardFixture.h"
 #include "Include/win/Handles.h"
 
 namespace clocktest {
 
-struct Box {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-};
+using testsupport::Box;
 
 class ClockRig : public vbtest::BoardFixture {
 public:
@@ -45,6 +41,9 @@ public:
     static bool ReadRunValue(std::string& value);
     // The folder of the test program, ending in a backslash.
     static std::string Folder();
+
+private:
+    testsupport::BoxRecorder recorder;
 };
 
 // Answers the next real message box captioned `caption` (the box-hook is

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Include/win/Handles.h"
+#include "tests/support/Files.h"
 
 std::vector<unsigned> PauseRecorder::pauses;
 
@@ -13,39 +14,20 @@ namespace {
 
 int g_rigs = 0;
 
-std::string ReadWhole(const std::string& path) {
-    std::string text;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
+// A text file without its carriage returns.
+std::string ReadLines(const std::string& path) {
     std::string clean;
-    for (char c : text)
+    for (char c : testsupport::ReadFile(path))
         if (c != '\r') clean += c;
     return clean;
 }
 
-std::string TempBase() {
-    char tmp[MAX_PATH];
-    GetTempPathA(sizeof tmp, tmp);
-    return tmp;
-}
-
 }  // namespace
-
-std::string HdtvBoardRig::Folder() {
-    char buf[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-    std::string path(buf, n);
-    return path.substr(0, path.find_last_of("\\/") + 1);
-}
 
 std::string HdtvBoardRig::TempFolder(const char* name) {
     char leaf[96];
     std::snprintf(leaf, sizeof leaf, "hdtv-%s-%lu\\", name, static_cast<unsigned long>(GetCurrentProcessId()));
-    std::string folder = TempBase() + leaf;
+    std::string folder = testsupport::TempFolder() + leaf;
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
@@ -54,13 +36,13 @@ HdtvBoardRig::HdtvBoardRig(const std::string& description) {
     char name[64];
     std::snprintf(name, sizeof name, "hdtv-board-%lu-%d", static_cast<unsigned long>(GetCurrentProcessId()),
                   ++g_rigs);
-    statePath = TempBase() + name + ".dat";
+    statePath = testsupport::TempFolder() + name + ".dat";
     DeleteFileA(statePath.c_str());
     SetEnvironmentVariableA("VBOARD_STATE", statePath.c_str());
     if (description.empty()) {
         SetEnvironmentVariableA("VBOARD_INI", nullptr);
     } else {
-        iniPath = TempBase() + name + ".ini";
+        iniPath = testsupport::TempFolder() + name + ".ini";
         FILE* f = std::fopen(iniPath.c_str(), "wb");
         if (f) {
             std::fwrite(description.data(), 1, description.size(), f);
@@ -88,7 +70,7 @@ std::string HdtvBoardRig::Ctl(const std::string& args, int* exitCode) {
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = out;
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::string exe = Folder() + "vboardctl.exe";
+    std::string exe = testsupport::TestFolder() + "vboardctl.exe";
     std::string cmd = "\"" + exe + "\" " + args;
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back('\0');
@@ -101,7 +83,7 @@ std::string HdtvBoardRig::Ctl(const std::string& args, int* exitCode) {
     }
     out.Reset();
     if (exitCode) *exitCode = int(code);
-    std::string text = ReadWhole(outPath);
+    std::string text = ReadLines(outPath);
     DeleteFileA(outPath.c_str());
     return text;
 }

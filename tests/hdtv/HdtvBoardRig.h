@@ -25,8 +25,6 @@ public:
     // A register as the board holds it.
     int Get(const char* device, const char* reg);
 
-    // Folder of the test program, with a trailing backslash.
-    static std::string Folder();
     // A fresh temporary folder of this process (with a trailing backslash).
     static std::string TempFolder(const char* name);
 

@@ -75,5 +75,5 @@ TEST_CASE("HDTV.cfg holds the flags as one byte") {
 
 TEST_CASE("by default HDTV.cfg lives beside the program") {
     HdtvSettings settings;
-    CHECK(settings.Path() == HdtvBoardRig::Folder() + "HDTV.cfg");
+    CHECK(settings.Path() == testsupport::TestFolder() + "HDTV.cfg");
 }

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "Include/win/Handles.h"
-
 #include <string>
+
+#include "tests/support/Files.h"
 
 namespace skintest {
 
@@ -14,9 +14,7 @@ namespace skintest {
 // backslash.
 inline std::string ScratchDir()
 {
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::string dir = std::string(temp) + "tacmon_skin_test\\";
+    std::string dir = testsupport::TempFolder() + "tacmon_skin_test\\";
     ::CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
 }
@@ -32,13 +30,7 @@ inline std::string WriteFile(const std::string& name, const std::string& lines)
             text += c;
     }
     const std::string path = ScratchDir() + name;
-    {
-        const win::AutoHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                              FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        if (h.IsValid())
-            ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    }
+    testsupport::WriteFile(path, text);
     // The profile functions cache files; make them read this one anew.
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
     return path;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Include/win/Handles.h"
 
 namespace testsupport {
 
@@ -39,8 +40,8 @@ bool WriteFile(const std::string& path, const std::string& data) {
 
 void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    const win::AutoFind find(::FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (find.IsValid()) {
         do {
             const std::string name = data.cFileName;
             if (name == "." || name == "..") continue;
@@ -52,7 +53,6 @@ void RemoveTree(const std::string& folder) {
                 ::DeleteFileA(full.c_str());
             }
         } while (::FindNextFileA(find, &data));
-        ::FindClose(find);
     }
     ::RemoveDirectoryA(folder.c_str());
 }
@@ -60,8 +60,8 @@ void RemoveTree(const std::string& folder) {
 void CopyTree(const std::string& from, const std::string& to) {
     ::CreateDirectoryA(to.c_str(), nullptr);
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((from + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
+    const win::AutoFind find(::FindFirstFileA((from + "\\*").c_str(), &data));
+    if (!find.IsValid()) return;
     do {
         const std::string name = data.cFileName;
         if (name == "." || name == "..") continue;
@@ -70,7 +70,6 @@ void CopyTree(const std::string& from, const std::string& to) {
         else
             ::CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
     } while (::FindNextFileA(find, &data));
-    ::FindClose(find);
 }
 
 std::string FreshFolder(const std::string& group, const std::string& name) {

@@ -1,9 +1,8 @@
-// Scratch registry keys and folders for the utility tests. Every test keeps
-// to its own key below HKCU\Software\OrvoTest and its own folder beside the
-// test program.
+// Scratch registry keys for the utility tests. Every test keeps to its own
+// key below HKCU\Software\OrvoTest (and to its own folder beside the test
+// program, a testsupport::ScratchFolder in "utils_tmp").
 #pragma once
 
-#include "Include/base/ProgramDirectory.h"
 #include "Include/win/Handles.h"
 
 #include <windows.h>
@@ -51,71 +50,5 @@ public:
 private:
     std::string m_path;
 };
-
-inline void DeleteFolderTree(const std::string& folder)
-{
-    WIN32_FIND_DATAA data;
-    const win::AutoFind find(FindFirstFileA((folder + "\\*").c_str(), &data));
-    if (find.IsValid()) {
-        do {
-            std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string full = folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                DeleteFolderTree(full);
-            else
-                DeleteFileA(full.c_str());
-        } while (FindNextFileA(find, &data));
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
-// <test program folder>\utils_tmp\<name>, empty at start and removed at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-    {
-        std::string base = ProgramDirectory() + "utils_tmp";
-        CreateDirectoryA(base.c_str(), nullptr);
-        m_path = base + "\\" + name;
-        DeleteFolderTree(m_path);
-        CreateDirectoryA(m_path.c_str(), nullptr);
-    }
-    ~ScratchFolder() { DeleteFolderTree(m_path); }
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "\\" + name; }
-
-private:
-    std::string m_path;
-};
-
-inline bool FileExists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::string text;
-    const win::AutoHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr));
-    if (!file.IsValid())
-        return text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        text.append(buffer, read);
-    return text;
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& text)
-{
-    const win::AutoHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (!file.IsValid())
-        return;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
 
 }  // namespace utiltest

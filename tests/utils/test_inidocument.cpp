@@ -7,8 +7,9 @@
 #include "Include/base/IniDocument.h"
 #include "Include/base/IniReader.h"
 #include "UtilsFixture.h"
+#include "tests/support/Files.h"
 
-using utiltest::ScratchFolder;
+using testsupport::ScratchFolder;
 
 namespace {
 
@@ -66,11 +67,11 @@ TEST_CASE("IniDocument reads a file as the profile functions do")
         {"integer: wraps at 32 bits", "[S]\r\nK=4294967295\r\n", "S", "K", "4294967295", -1},
         {"integer: blank after the sign", "[S]\r\nK=- 5\r\n", "S", "K", "- 5", 0},
     };
-    ScratchFolder folder("IniDocument");
+    ScratchFolder folder("utils_tmp", "IniDocument");
     const std::string path = folder.File("case.ini");
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        utiltest::WriteWholeFile(path, c.text);
+        testsupport::WriteFile(path, c.text);
         const IniDocument doc(path);
         CHECK(doc.Exists());
         const std::string* found = doc.Find(c.section, c.key);
@@ -86,7 +87,7 @@ TEST_CASE("IniDocument reads a file as the profile functions do")
 
 TEST_CASE("IniDocument of a missing file, sections and keys")
 {
-    ScratchFolder folder("IniDocumentMissing");
+    ScratchFolder folder("utils_tmp", "IniDocumentMissing");
     const IniDocument missing(folder.File("none.ini"));
     CHECK_FALSE(missing.Exists());
     CHECK(missing.Path() == folder.File("none.ini"));

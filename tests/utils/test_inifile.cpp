@@ -3,14 +3,15 @@
 #include "Include/base/IniFile.h"
 #include "Include/base/ProgramDirectory.h"
 #include "UtilsFixture.h"
+#include "tests/support/Files.h"
 
 #include <string>
 
-using utiltest::ScratchFolder;
+using testsupport::ScratchFolder;
 
 TEST_CASE("IniFile reads and writes single keys")
 {
-    ScratchFolder folder("IniFile");
+    ScratchFolder folder("utils_tmp", "IniFile");
     const std::string path = folder.File("test.ini");
     IniFile ini(path);
     CHECK(ini.Path() == path);
@@ -21,12 +22,12 @@ TEST_CASE("IniFile reads and writes single keys")
         CHECK(ini.GetString("Main", "Key", "") == "");
         CHECK(ini.GetString("Main", "Key", nullptr) == "");
         CHECK(ini.GetInt("Main", "Key", 17) == 17);
-        CHECK_FALSE(utiltest::FileExists(path));
+        CHECK_FALSE(testsupport::FileExists(path));
     }
     SUBCASE("write creates the file and reads back")
     {
         CHECK(ini.WriteString("Main", "Key", "value"));
-        CHECK(utiltest::FileExists(path));
+        CHECK(testsupport::FileExists(path));
         CHECK(ini.GetString("Main", "Key", "x") == "value");
         CHECK(ini.GetString("Main", "Other", "x") == "x");
         CHECK(ini.WriteString("Main", "Empty", ""));
@@ -34,7 +35,7 @@ TEST_CASE("IniFile reads and writes single keys")
     }
     SUBCASE("integers")
     {
-        utiltest::WriteWholeFile(path, "[N]\r\nA=42\r\nB=abc\r\nC=12abc\r\nE=-7\r\n");
+        testsupport::WriteFile(path, "[N]\r\nA=42\r\nB=abc\r\nC=12abc\r\nE=-7\r\n");
         struct Case {
             const char* key;
             int expected;
@@ -50,7 +51,7 @@ TEST_CASE("IniFile reads and writes single keys")
         for (int i = 0; i < 30; ++i)
             value += "abcdefghi" + std::to_string(i % 10);
         REQUIRE(value.size() == 300);
-        utiltest::WriteWholeFile(path, "[S]\r\nLong=" + value + "\r\n");
+        testsupport::WriteFile(path, "[S]\r\nLong=" + value + "\r\n");
         CHECK(ini.GetString("S", "Long", "") == value.substr(0, 255));
     }
     SUBCASE("null value deletes a key, null key the section")
@@ -64,17 +65,17 @@ TEST_CASE("IniFile reads and writes single keys")
         CHECK(ini.WriteString("A", nullptr, nullptr));
         CHECK(ini.GetString("A", "Two", "gone") == "gone");
         CHECK(ini.GetString("B", "Three", "") == "3");
-        CHECK(utiltest::ReadWholeFile(path).find("[A]") == std::string::npos);
+        CHECK(testsupport::ReadFile(path).find("[A]") == std::string::npos);
     }
 }
 
 TEST_CASE("IniFile expanded reads")
 {
-    ScratchFolder folder("IniFileExpand");
+    ScratchFolder folder("utils_tmp", "IniFileExpand");
     const std::string path = folder.File("skin.ini");
     std::string program = ProgramDirectory();
     std::string programNoSlash = program.substr(0, program.size() - 1);
-    utiltest::WriteWholeFile(path,
+    testsupport::WriteFile(path,
                              "[Skin]\r\nFile=<Path>\\skin\\main.bmp\r\nPlain=main.bmp\r\n"
                              "Broken=ab<Path\r\n");
     IniFile ini(path);

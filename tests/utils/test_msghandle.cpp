@@ -6,6 +6,7 @@
 #include "Include/base/ProgramDirectory.h"
 #include "Include/win/ResourceSource.h"
 #include "UtilsFixture.h"
+#include "tests/support/Files.h"
 #include "utils_strings.h"
 
 #include <cstdarg>
@@ -15,7 +16,7 @@
 
 using testsupport::Box;
 using testsupport::BoxRecorder;
-using utiltest::ScratchFolder;
+using testsupport::ScratchFolder;
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_CASE("MsgHandle log lines are cut at 2047 bytes")
 
 TEST_CASE("MsgHandle log outputs follow the mode")
 {
-    ScratchFolder folder("MsgHandleLog");
+    ScratchFolder folder("utils_tmp", "MsgHandleLog");
     Capture capture;
     MsgHandle msg;
     CHECK(msg.GetMode() == 2);
@@ -241,8 +242,8 @@ TEST_CASE("MsgHandle log outputs follow the mode")
         msg.Log("one %d", 1);
         CHECK(g_debug == std::vector<std::string>{"one 1"});
         CHECK(msg.GetLastMessage().empty());
-        CHECK_FALSE(utiltest::FileExists(log));
-        CHECK_FALSE(utiltest::FileExists(ProgramDirectory() + "Log.txt"));
+        CHECK_FALSE(testsupport::FileExists(log));
+        CHECK_FALSE(testsupport::FileExists(ProgramDirectory() + "Log.txt"));
     }
     SUBCASE("mode 1: appended without line breaks")
     {
@@ -252,7 +253,7 @@ TEST_CASE("MsgHandle log outputs follow the mode")
         msg.Log("x=%d", 3);
         CHECK(g_debug.empty());
         CHECK(msg.GetLastMessage().empty());
-        std::string text = utiltest::ReadWholeFile(log);
+        std::string text = testsupport::ReadFile(log);
         REQUIRE(text.size() == 19 + 6 + 3);
         // yyyy/mm/dd hh:mm:ss
         const char* shape = "dddd/dd/dd dd:dd:dd";
@@ -268,10 +269,10 @@ TEST_CASE("MsgHandle log outputs follow the mode")
     }
     SUBCASE("existing file is appended to")
     {
-        utiltest::WriteWholeFile(log, "before;");
+        testsupport::WriteFile(log, "before;");
         msg.SetMode(1);
         msg.Log("after;");
-        CHECK(utiltest::ReadWholeFile(log) == "before;after;");
+        CHECK(testsupport::ReadFile(log) == "before;after;");
     }
     SUBCASE("mode 4 keeps the last message; all bits together")
     {
@@ -279,12 +280,12 @@ TEST_CASE("MsgHandle log outputs follow the mode")
         msg.Log("first");
         msg.Log("second %s", "line");
         CHECK(msg.GetLastMessage() == "second line");
-        CHECK_FALSE(utiltest::FileExists(log));
+        CHECK_FALSE(testsupport::FileExists(log));
         msg.SetMode(7);
         msg.Log("all");
         CHECK(msg.GetLastMessage() == "all");
         CHECK(g_debug == std::vector<std::string>{"all"});
-        CHECK(utiltest::ReadWholeFile(log) == "all");
+        CHECK(testsupport::ReadFile(log) == "all");
     }
     SUBCASE("mode 0: nowhere")
     {
@@ -292,7 +293,7 @@ TEST_CASE("MsgHandle log outputs follow the mode")
         msg.Log("lost");
         CHECK(g_debug.empty());
         CHECK(msg.GetLastMessage().empty());
-        CHECK_FALSE(utiltest::FileExists(log));
+        CHECK_FALSE(testsupport::FileExists(log));
     }
     SUBCASE("unopenable log file is skipped, other outputs still happen")
     {

@@ -38,38 +38,11 @@ int g_counter = 0;
 
 }  // namespace
 
-std::string TestFolder() {
-    char buf[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-    std::string path(buf, n);
-    return path.substr(0, path.find_last_of("\\/") + 1);
-}
-
-std::string ReadFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "";
-    std::string data;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    std::fclose(f);
-    return data;
-}
-
-bool WriteFile(const std::string& path, const std::string& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 BoardFixture::BoardFixture() {
-    char tmp[MAX_PATH];
-    GetTempPathA(sizeof tmp, tmp);
     char name[64];
     std::snprintf(name, sizeof name, "vboard-test-%lu-%d.dat", static_cast<unsigned long>(GetCurrentProcessId()),
                   ++g_counter);
-    statePath = std::string(tmp) + name;
+    statePath = testsupport::TempFolder() + name;
     DeleteFileA(statePath.c_str());
     SetEnvironmentVariableA("VBOARD_STATE", statePath.c_str());
     SetEnvironmentVariableA("VBOARD_INI", nullptr);

@@ -10,14 +10,15 @@
 
 #include "Include/win/SystemImport.h"
 #include "adapter/AtiLibApi.h"
+#include "tests/support/Files.h"
 
 namespace vbtest {
 
-// Folder of the test program (with trailing backslash); the libraries,
-// vboardctl.exe and vboard.ini are copied there.
-std::string TestFolder();
-std::string ReadFile(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& data);
+// The folder of the test program (TestFolder) holds copies of the libraries,
+// vboardctl.exe and vboard.ini.
+using testsupport::ReadFile;
+using testsupport::TestFolder;
+using testsupport::WriteFile;
 
 // Result of one vboardctl run.
 struct CtlResult {

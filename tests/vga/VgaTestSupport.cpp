@@ -13,63 +13,8 @@
 
 namespace vgatest {
 
-namespace {
-
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    const win::AutoFind find(FindFirstFileA((path + "\\*").c_str(), &data));
-    if (find.IsValid()) {
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string full = path + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(full);
-            } else {
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(full.c_str());
-            }
-        } while (FindNextFileA(find, &data));
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-void CopyTree(const std::string& from, const std::string& to) {
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA data;
-    const win::AutoFind find(FindFirstFileA((from + "\\*").c_str(), &data));
-    if (!find.IsValid()) return;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            CopyTree(from + "\\" + name, to + "\\" + name);
-        } else {
-            CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
-        }
-    } while (FindNextFileA(find, &data));
-}
-
-}  // namespace
-
-std::string TestBin() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, sizeof(path));
-    std::string s = path;
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
-
-std::string FreshFolder(const std::string& name) {
-    const std::string work = TestBin() + "vga-work";
-    CreateDirectoryA(work.c_str(), nullptr);
-    const std::string folder = work + "\\" + name;
-    RemoveTree(folder);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder + "\\";
-}
-
 WorkTree::WorkTree(const std::string& name) : folder_(FreshFolder(name)) {
-    CopyTree(TestBin() + "config", folder_ + "config");
+    testsupport::CopyTree(TestFolder() + "config", folder_ + "config");
 }
 
 std::string WorkTree::Card(const char* file) const { return folder_ + "config\\0002\\" + file; }
@@ -88,18 +33,6 @@ void WorkTree::SetKey(const std::string& path, const char* section, const char* 
 void WorkTree::RemoveKey(const std::string& path, const char* section, const char* key) const {
     WritePrivateProfileStringA(section, key, nullptr, path.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 bool Exists(const std::string& path) { return VMItem::FileExists(path); }

@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "adapter/I2cPort.h"
+#include "tests/support/Files.h"
 
 namespace vgatest {
 
 const uint8_t kChip = 0x2E;
 
-// The folder of the test program, with a trailing backslash.
-std::string TestBin();
+using testsupport::ReadFile;
+using testsupport::TestFolder;
+using testsupport::WriteFile;
+
 // A folder of the test program's work area (created, emptied first).
-std::string FreshFolder(const std::string& name);
+inline std::string FreshFolder(const std::string& name) { return testsupport::FreshFolder("vga-work", name); }
 
 // A program folder holding a private copy of the shipped config tree.
 class WorkTree {
@@ -36,9 +39,6 @@ private:
     std::string folder_;
 };
 
-// Whole-file helpers.
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
 bool Exists(const std::string& path);
 // A key as the profile functions read it; "<none>" when missing.
 std::string Key(const std::string& path, const char* section, const char* key);
