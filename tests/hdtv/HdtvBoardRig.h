@@ -1,11 +1,15 @@
 // A private virtual board per test: its own state file (and, when asked, its
 // own board description), the bus port bound to the virtual board's library,
-// and vboardctl for setting up the board and reading its call log.
+// and vboardctl for setting up the board and reading its call log; and the
+// recorders that stand in for the display-properties steps and the pauses.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "hdtv/DesktopSteps.h"
 
 class HdtvBoardRig {
 public:
@@ -31,6 +35,20 @@ public:
 private:
     std::string statePath;
     std::string iniPath;
+};
+
+// The display-properties steps of an apply, recorded instead of taken:
+// "open", "mode WxH", "close".
+class RecordingDesktop : public DesktopSteps {
+public:
+    std::vector<std::string> steps;
+    void OpenDisplayProperties() override { steps.push_back("open"); }
+    void CloseDisplayProperties() override { steps.push_back("close"); }
+    void AdjustDesktopMode(int width, int height) override {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "mode %dx%d", width, height);
+        steps.push_back(buf);
+    }
 };
 
 // Pause seam for HdtvBoard: records the pauses instead of waiting.

@@ -18,18 +18,6 @@
 
 namespace {
 
-class RecordingDesktop : public DesktopSteps {
-public:
-    std::vector<std::string> steps;
-    void OpenDisplayProperties() override { steps.push_back("open"); }
-    void CloseDisplayProperties() override { steps.push_back("close"); }
-    void AdjustDesktopMode(int width, int height) override {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "mode %dx%d", width, height);
-        steps.push_back(buf);
-    }
-};
-
 // Everything an apply needs, on a private virtual board.
 struct Rig {
     Rig() : board(pdl, &PauseRecorder::Record), tv(pdl.Library()), apply(board, tv, desktop, &PauseRecorder::Record) {

@@ -30,18 +30,6 @@ namespace {
 
 const char kProgram[] = "C:\\Orvo Test\\HDTV.exe";
 
-class RecordingDesktop : public DesktopSteps {
-public:
-    std::vector<std::string> steps;
-    void OpenDisplayProperties() override { steps.push_back("open"); }
-    void CloseDisplayProperties() override { steps.push_back("close"); }
-    void AdjustDesktopMode(int width, int height) override {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "mode %dx%d", width, height);
-        steps.push_back(buf);
-    }
-};
-
 class TestDlg : public CHdtvDlg {
 public:
     TestDlg(AtiPdl& pdl, bool startup, const std::string& folder_)
