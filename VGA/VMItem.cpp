@@ -185,7 +185,8 @@ int VMItem::CheckedLimit(const IniDocument& ini, const char* key, int value, dou
     if (value == fallback) return value;
     const double limit = value / kHundredths;
     if (limit >= lo && limit <= hi && LimitFits(limit)) return value;
-    Replaced(ini, key, std::to_string(value), "\"" + std::to_string(value) + "\" is outside the bounds or the chip's range");
+    Replaced(ini, key, std::to_string(value),
+             "\"" + std::to_string(value) + "\" is outside the bounds or the chip's range");
     return fallback;
 }
 
@@ -284,9 +285,7 @@ bool VMItem::ReadItemFlag(const IniDocument& ini, const char* key) const {
     return ReadFlag(ini, m_section.c_str(), key);
 }
 
-bool VMItem::HasKey(const IniDocument& ini, const char* key) const {
-    return ini.HasKey(m_section.c_str(), key);
-}
+bool VMItem::HasKey(const IniDocument& ini, const char* key) const { return ini.HasKey(m_section.c_str(), key); }
 
 bool VMItem::WriteItemString(const std::string& path, const char* key, const std::string& text) const {
     return WritePrivateProfileStringA(m_section.c_str(), key, text.c_str(), path.c_str()) != FALSE;

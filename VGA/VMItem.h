@@ -49,9 +49,15 @@ public:
     double GetValue() const { return m_value; }
     void SetValue(double value);
     bool HasValue() const { return m_valueSet; }
-    void GetLimits(double& hi, double& lo) const { hi = m_hiLimit; lo = m_lowLimit; }
+    void GetLimits(double& hi, double& lo) const {
+        hi = m_hiLimit;
+        lo = m_lowLimit;
+    }
     void SetLimits(double hi, double lo);
-    void GetBounds(double& hi, double& lo) const { hi = m_hiBound; lo = m_lowBound; }
+    void GetBounds(double& hi, double& lo) const {
+        hi = m_hiBound;
+        lo = m_lowBound;
+    }
     void SetBounds(double hi, double lo);
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name);

@@ -14,9 +14,7 @@ void VMVoltage::SetDivider(int r1, int r2) {
     m_dividerSet = true;
 }
 
-bool VMVoltage::HasDivider() const {
-    return m_r2 != 0 && static_cast<double>(m_r1) + static_cast<double>(m_r2) != 0.0;
-}
+bool VMVoltage::HasDivider() const { return m_r2 != 0 && static_cast<double>(m_r1) + static_cast<double>(m_r2) != 0.0; }
 
 double VMVoltage::DividerRatio() const {
     if (!HasDivider()) return 1.0;

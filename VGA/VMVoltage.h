@@ -19,7 +19,10 @@ public:
     bool WriteSettings(const std::string& path) override;
 
     void SetDivider(int r1, int r2);
-    void GetDivider(int& r1, int& r2) const { r1 = m_r1; r2 = m_r2; }
+    void GetDivider(int& r1, int& r2) const {
+        r1 = m_r1;
+        r2 = m_r2;
+    }
     // Volts at the measured rail per volt at the chip input. A divider
     // without a usable ratio (R2 = 0 or R1 + R2 = 0) counts as no divider.
     double DividerRatio() const;

@@ -20,9 +20,7 @@ uint8_t ReadByte(const IniDocument& ini, const char* section, const char* key, i
 
 }  // namespace
 
-VgaMonitor::VgaMonitor() : m_bus("atipdlxx.dll"), m_configFolder(ProgramDirectory() + "config\\") {
-    Init();
-}
+VgaMonitor::VgaMonitor() : m_bus("atipdlxx.dll"), m_configFolder(ProgramDirectory() + "config\\") { Init(); }
 
 VgaMonitor::VgaMonitor(const std::string& programFolder, const char* busModule)
     : m_bus(busModule), m_configFolder(WithBackslash(programFolder) + "config\\") {
@@ -128,8 +126,7 @@ bool VgaMonitor::CheckDefIni(const IniDocument& ini) {
         }
         return true;
     };
-    if (!whole("Global", {"LedEnable", "LedAddr", "LedMask", "LedShift", "LedCurrent"}, INT_MIN, INT_MAX))
-        return false;
+    if (!whole("Global", {"LedEnable", "LedAddr", "LedMask", "LedShift", "LedCurrent"}, INT_MIN, INT_MAX)) return false;
     for (int i = 0; i < kItems; ++i) {
         const std::string& section = m_items[i]->GetSection();
         // The limits and bounds have no sensible value of their own: the
@@ -146,8 +143,8 @@ bool VgaMonitor::CheckDefIni(const IniDocument& ini) {
                    INT_MIN, INT_MAX))
             return false;
         if (i < kVoltages) {
-            if (!whole(section, {"R1", "R2", "LevelEnable", "LevelNum", "CurrentLevel", "LevelAddr", "LevelShift",
-                                 "LevelMask"},
+            if (!whole(section,
+                       {"R1", "R2", "LevelEnable", "LevelNum", "CurrentLevel", "LevelAddr", "LevelShift", "LevelMask"},
                        INT_MIN, INT_MAX))
                 return false;
         } else if (i < kVoltages + kTemperatures) {
@@ -155,8 +152,9 @@ bool VgaMonitor::CheckDefIni(const IniDocument& ini) {
         } else {
             // A divisor of 0 or an RPM factor of 0 or below gives no speed.
             if (!whole(section, {"Divisor"}, 1, 128) || !whole(section, {"RPMFactor"}, 1, INT_MAX)) return false;
-            if (!whole(section, {"UseRPM", "EnableSmartFan", "ReferenceTempItem", "SmartFanRateHi", "SmartFanRateMid",
-                                 "SmartFanRateLow", "SmartFanTempHi", "SmartFanTempLow", "TempTolerance"},
+            if (!whole(section,
+                       {"UseRPM", "EnableSmartFan", "ReferenceTempItem", "SmartFanRateHi", "SmartFanRateMid",
+                        "SmartFanRateLow", "SmartFanTempHi", "SmartFanTempLow", "TempTolerance"},
                        INT_MIN, INT_MAX))
                 return false;
         }

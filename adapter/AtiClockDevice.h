@@ -15,10 +15,10 @@
 class AtiClockDevice : public ClockDevice {
 public:
     // Registry places of the start-up clocks (under HKEY_LOCAL_MACHINE).
-    static const char kStartupKey[];     // "Software\Orvo\VGAPACE"
-    static const char kRunKey[];         // "Software\Microsoft\Windows\CurrentVersion\Run"
-    static const char kRunValue[];       // "VGAPACE"
-    static const char kBootProgram[];    // "ClockBoot.exe"
+    static const char kStartupKey[];   // "Software\Orvo\VGAPACE"
+    static const char kRunKey[];       // "Software\Microsoft\Windows\CurrentVersion\Run"
+    static const char kRunValue[];     // "VGAPACE"
+    static const char kBootProgram[];  // "ClockBoot.exe"
 
     // Binds the diagnostic library (diagModule) and, when ATI_Diag is there,
     // initialises itself with the display library (pdlModule). Tests may name

@@ -56,9 +56,9 @@ enum : uint16_t { kDiagRestore = 0, kDiagSetLinked = 1, kDiagSetClocks = 4, kDia
 
 // Result of ATI_Diag: a caller-provided block of 6196 bytes.
 struct DiagResult {
-    float memMhz;     // memory clock now in force
-    float coreMhz;    // core clock now in force
-    int16_t linked;   // 1 when linked
+    float memMhz;    // memory clock now in force
+    float coreMhz;   // core clock now in force
+    int16_t linked;  // 1 when linked
     uint8_t pad[4120 - 10];
     char message[6196 - 4120];  // NUL-terminated, filled when the call fails
 };

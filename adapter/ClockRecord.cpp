@@ -1,8 +1,6 @@
 #include "adapter/ClockRecord.h"
 
-uint16_t ClockRecord::FromTenKHz(uint32_t tenKHz) {
-    return static_cast<uint16_t>((tenKHz + 50u) / 100u);
-}
+uint16_t ClockRecord::FromTenKHz(uint32_t tenKHz) { return static_cast<uint16_t>((tenKHz + 50u) / 100u); }
 
 uint16_t ClockRecord::FromMhz(float mhz) {
     // Written so that NaN fails the test as well.

@@ -23,12 +23,9 @@ struct SetupApi {
     using DestroyListFn = BOOL(WINAPI*)(HDEVINFO);
 
     GetClassDevsFn getClassDevs = win::SystemFunction<GetClassDevsFn>("setupapi.dll", "SetupDiGetClassDevsA");
-    EnumDeviceInfoFn enumDeviceInfo =
-        win::SystemFunction<EnumDeviceInfoFn>("setupapi.dll", "SetupDiEnumDeviceInfo");
-    GetPropertyFn getProperty =
-        win::SystemFunction<GetPropertyFn>("setupapi.dll", "SetupDiGetDeviceRegistryPropertyA");
-    DestroyListFn destroyList =
-        win::SystemFunction<DestroyListFn>("setupapi.dll", "SetupDiDestroyDeviceInfoList");
+    EnumDeviceInfoFn enumDeviceInfo = win::SystemFunction<EnumDeviceInfoFn>("setupapi.dll", "SetupDiEnumDeviceInfo");
+    GetPropertyFn getProperty = win::SystemFunction<GetPropertyFn>("setupapi.dll", "SetupDiGetDeviceRegistryPropertyA");
+    DestroyListFn destroyList = win::SystemFunction<DestroyListFn>("setupapi.dll", "SetupDiDestroyDeviceInfoList");
 
     bool Complete() const { return getClassDevs && enumDeviceInfo && getProperty && destroyList; }
 };
@@ -172,9 +169,8 @@ bool DisplayAdapter::FindDeviceKeyNt(std::string& deviceKey) {
             std::fill(buffer.begin(), buffer.end(), 0);
             DWORD type = 0;
             DWORD required = 0;
-            if (setup.getProperty(devices, &device, SPDRP_HARDWAREID, &type,
-                                  reinterpret_cast<BYTE*>(buffer.data()), DWORD(buffer.size()) - kSpare,
-                                  &required)) {
+            if (setup.getProperty(devices, &device, SPDRP_HARDWAREID, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                                  DWORD(buffer.size()) - kSpare, &required)) {
                 available = true;
                 break;
             }

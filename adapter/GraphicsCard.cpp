@@ -69,8 +69,7 @@ bool GraphicsCard::GetDefaultClocks(uint16_t& core, uint16_t& mem) {
     return ClockAllowed() && clock->GetDefaultClocks(core, mem);
 }
 
-bool GraphicsCard::GetClockBounds(uint16_t& coreUpper, uint16_t& coreLower, uint16_t& memUpper,
-                                  uint16_t& memLower) {
+bool GraphicsCard::GetClockBounds(uint16_t& coreUpper, uint16_t& coreLower, uint16_t& memUpper, uint16_t& memLower) {
     coreUpper = coreLower = memUpper = memLower = 0;
     if (!ClockAllowed()) return false;
     clock->GetClockBounds(coreUpper, coreLower, memUpper, memLower);

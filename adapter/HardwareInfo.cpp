@@ -7,8 +7,8 @@
 
 uint16_t HardwareInfo::MemoryMbFromBytes(const uint8_t* bytes, size_t size) {
     if (bytes == nullptr || size < 4) return 0;
-    const uint32_t count = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                           uint32_t(bytes[3]) << 24;
+    const uint32_t count =
+        uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     return uint16_t(count >> 20);
 }
 

@@ -12,11 +12,11 @@ namespace {
 // Result for a listed board's kind.
 int32_t ResultForKind(uint16_t kind) {
     switch (kind) {
-        case 0: return 2;
-        case 1:
-        case 2: return 1;
-        case 3: return 3;
-        default: return 0;
+    case 0: return 2;
+    case 1:
+    case 2: return 1;
+    case 3: return 3;
+    default: return 0;
     }
 }
 

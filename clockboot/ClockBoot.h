@@ -13,13 +13,13 @@ class ClockBoot {
 public:
     // What a run did; the program ends with 0 in every case.
     enum Outcome {
-        kApplied = 0,       // the library was asked to change the clocks
-        kUnchanged,         // the stored clocks were already in force
-        kNoSettings,        // "Core", "Mem" or "SID" missing
-        kNoClockControl,    // no clock library, or the board gives no control
-        kOtherBoard,        // not the board the settings were stored for
-        kOutOfRange,        // no stored clock lies within the board's bounds
-        kFailed,            // the library refused the change
+        kApplied = 0,     // the library was asked to change the clocks
+        kUnchanged,       // the stored clocks were already in force
+        kNoSettings,      // "Core", "Mem" or "SID" missing
+        kNoClockControl,  // no clock library, or the board gives no control
+        kOtherBoard,      // not the board the settings were stored for
+        kOutOfRange,      // no stored clock lies within the board's bounds
+        kFailed,          // the library refused the change
     };
 
     // Runs with the clock library of the given modules.

@@ -10,8 +10,7 @@ struct DisplayMode {
     int32_t refreshRate = 0;  // Hz; 0 the adapter's default rate, -1 the optimal rate
 
     bool operator==(const DisplayMode& o) const {
-        return width == o.width && height == o.height && bitsPerPixel == o.bitsPerPixel &&
-               refreshRate == o.refreshRate;
+        return width == o.width && height == o.height && bitsPerPixel == o.bitsPerPixel && refreshRate == o.refreshRate;
     }
     bool operator!=(const DisplayMode& o) const { return !(*this == o); }
 };

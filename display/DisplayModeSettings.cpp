@@ -175,9 +175,7 @@ void DisplayModeSettings::FillLists(HWND resolutions, HWND colours, HWND refresh
     ListSelect(refreshList, selRate);
 }
 
-void DisplayModeSettings::DetachLists() {
-    resolutionList = colourList = refreshList = nullptr;
-}
+void DisplayModeSettings::DetachLists() { resolutionList = colourList = refreshList = nullptr; }
 
 void DisplayModeSettings::OnResolutionChanged() {
     const int sel = ListSelection(resolutionList);
@@ -271,8 +269,7 @@ void DisplayModeSettings::RecordDriverDefault(const DisplayMode& mode) {
     if (rate >= 1 && rate <= 59) rate = 60;
 
     if (os.IsWin9x()) {
-        hklm.WriteString(k9xSettingsKey, "Resolution",
-                         (Decimal(mode.width) + "," + Decimal(mode.height)).c_str());
+        hklm.WriteString(k9xSettingsKey, "Resolution", (Decimal(mode.width) + "," + Decimal(mode.height)).c_str());
         hklm.WriteString(k9xSettingsKey, "BitsPerPixel", Decimal(mode.bitsPerPixel).c_str());
     } else {
         hklm.WriteDword(kNtDefaultKey, "DefaultSettings.XResolution", mode.width);
@@ -307,12 +304,12 @@ void DisplayModeSettings::RecordDriverDefault(const DisplayMode& mode) {
 
 std::string DisplayModeSettings::DepthName(uint16_t bitsPerPixel) {
     switch (bitsPerPixel) {
-        case 4: return "16 Colors";
-        case 8: return "256 Colors";
-        case 16: return "High Color(16 bit)";
-        case 24: return "True Color(24 bit)";
-        case 32: return "True Color(32 bit)";
-        default: return std::string();
+    case 4: return "16 Colors";
+    case 8: return "256 Colors";
+    case 16: return "High Color(16 bit)";
+    case 24: return "True Color(24 bit)";
+    case 32: return "True Color(32 bit)";
+    default: return std::string();
     }
 }
 

@@ -31,8 +31,7 @@ void AddRate(std::vector<int32_t>& rates, int32_t rate) {
 }  // namespace
 
 bool ModeTable::Accepts(const DisplayMode& mode) {
-    return mode.width >= 640 && mode.bitsPerPixel >= 8 &&
-           (mode.refreshRate >= 60 || IsDefaultRate(mode.refreshRate));
+    return mode.width >= 640 && mode.bitsPerPixel >= 8 && (mode.refreshRate >= 60 || IsDefaultRate(mode.refreshRate));
 }
 
 void ModeTable::Clear() {
@@ -76,8 +75,7 @@ void ModeTable::RebuildResolutions(const std::vector<std::vector<int32_t>>& trip
     bool resolutionDropped = false;
     for (size_t i = 0; i < triples.size(); ++i) {
         const Triple& t = triples[i];
-        const bool newResolution =
-            i == 0 || t.width != triples[i - 1].width || t.height != triples[i - 1].height;
+        const bool newResolution = i == 0 || t.width != triples[i - 1].width || t.height != triples[i - 1].height;
         if (newResolution) {
             resolutionDropped = resolutions.size() >= kMaxResolutions;
             if (resolutionDropped) continue;

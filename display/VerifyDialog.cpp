@@ -11,7 +11,7 @@ const char kMessage[] = "Your desktop has been reconfigured.\nDo you want to kee
 const char kFontFace[] = "Times New Roman";
 const WORD kFontPoints = 10;
 
-const int kWidth = 350;   // pixels
+const int kWidth = 350;  // pixels
 const int kHeight = 200;
 
 const WORD kButtonClass = 0x0080;
@@ -33,8 +33,8 @@ void AppendDword(std::vector<WORD>& t, DWORD value) {
 }
 
 // One DLGITEMTEMPLATE with a predefined class atom or a class name.
-void AppendItem(std::vector<WORD>& t, DWORD style, short x, short y, short cx, short cy, WORD id,
-                WORD classAtom, const char* className, const char* text) {
+void AppendItem(std::vector<WORD>& t, DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+                const char* className, const char* text) {
     Align32(t);
     AppendDword(t, style | WS_CHILD | WS_VISIBLE);
     AppendDword(t, 0);  // extended style
@@ -89,8 +89,7 @@ INT_PTR VerifyDialog::Run(HWND parent) {
     ticks = 0;
     result = timeoutAnswer;
     const std::vector<WORD> tmpl = BuildTemplate();
-    const INT_PTR answer =
-        DoModalIndirect(reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), parent);
+    const INT_PTR answer = DoModalIndirect(reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), parent);
     if (answer == -1) return -1;
     result = answer;
     return result;

@@ -12,8 +12,8 @@
 
 class VerifyDialog : public win::Dialog {
 public:
-    static constexpr int kLimit = 150;       // ticks until the timeout answer
-    static constexpr UINT kTickMs = 100;     // one tick
+    static constexpr int kLimit = 150;    // ticks until the timeout answer
+    static constexpr UINT kTickMs = 100;  // one tick
     static constexpr UINT_PTR kTimerId = 1;
 
     VerifyDialog();

@@ -17,8 +17,7 @@ namespace {
 const int kOptionIds[] = {IDC_480I, IDC_480P, IDC_720P, IDC_1080I, IDC_WIDE};
 
 HBITMAP LoadBitmapResource(UINT id) {
-    return static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+    return static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
 }
 
 }  // namespace
@@ -50,9 +49,9 @@ void CHdtvDlg::SetIcons() {
     HINSTANCE module = ::GetModuleHandleA(nullptr);
     icon.Reset(static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON,
                                                ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0)));
-    smallIcon.Reset(static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON,
-                                                    ::GetSystemMetrics(SM_CXSMICON),
-                                                    ::GetSystemMetrics(SM_CYSMICON), 0)));
+    smallIcon.Reset(
+        static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(IDI_HDTV), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                        ::GetSystemMetrics(SM_CYSMICON), 0)));
     if (icon.IsValid()) Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.Get()));
     if (smallIcon.IsValid()) Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
 }
@@ -73,8 +72,8 @@ void CHdtvDlg::Shape() {
     }
 }
 
-void CHdtvDlg::SetButton(SkinButton& button, int id, int x, int y, int cx, int cy, UINT normal, UINT down,
-                         UINT over, UINT mask, const char* tip) {
+void CHdtvDlg::SetButton(SkinButton& button, int id, int x, int y, int cx, int cy, UINT normal, UINT down, UINT over,
+                         UINT mask, const char* tip) {
     HWND item = Item(id);
     if (!item) return;
     ::MoveWindow(item, x, y, cx, cy, FALSE);
@@ -88,8 +87,12 @@ void CHdtvDlg::PlaceControls() {
         int id, x, y, cx, cy;
     };
     static const Place boxes[] = {
-        {IDC_APPLY_AT_STARTUP, 65, 30, 200, 40}, {IDC_480I, 85, 65, 60, 20},  {IDC_480P, 85, 90, 60, 20},
-        {IDC_720P, 85, 115, 60, 20},             {IDC_1080I, 175, 65, 60, 20}, {IDC_WIDE, 175, 90, 60, 20},
+        {IDC_APPLY_AT_STARTUP, 65, 30, 200, 40},
+        {IDC_480I, 85, 65, 60, 20},
+        {IDC_480P, 85, 90, 60, 20},
+        {IDC_720P, 85, 115, 60, 20},
+        {IDC_1080I, 175, 65, 60, 20},
+        {IDC_WIDE, 175, 90, 60, 20},
     };
     for (const Place& p : boxes)
         if (HWND item = Item(p.id)) ::MoveWindow(item, p.x, p.y, p.cx, p.cy, FALSE);
@@ -101,8 +104,8 @@ void CHdtvDlg::PlaceControls() {
     SetButton(okButton, IDOK, 72, 161, 60, 21, IDB_OK_NORMAL, IDB_OK_DOWN, IDB_OK_OVER, IDB_BUTTON_MASK, "OK");
     SetButton(cancelButton, IDCANCEL, 150, 161, 60, 21, IDB_CANCEL_NORMAL, IDB_CANCEL_DOWN, IDB_CANCEL_OVER,
               IDB_BUTTON_MASK, "Cancel");
-    SetButton(closeButton, IDC_CLOSE, 221, 6, 21, 21, IDB_CLOSE_NORMAL, IDB_CLOSE_DOWN, IDB_CLOSE_OVER,
-              IDB_CLOSE_MASK, "Close");
+    SetButton(closeButton, IDC_CLOSE, 221, 6, 21, 21, IDB_CLOSE_NORMAL, IDB_CLOSE_DOWN, IDB_CLOSE_OVER, IDB_CLOSE_MASK,
+              "Close");
 }
 
 bool CHdtvDlg::IsTicked(int id) const { return ::IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; }
@@ -152,8 +155,7 @@ void CHdtvDlg::OnOK() {
     TvOutput tv(library);
     HdtvApply(board, tv, Desktop()).ApplyInteractive(flags);
 
-    const bool stored =
-        IsTicked(IDC_APPLY_AT_STARTUP) ? HdtvRun::Register(ProgramPath()) : HdtvRun::Remove();
+    const bool stored = IsTicked(IDC_APPLY_AT_STARTUP) ? HdtvRun::Register(ProgramPath()) : HdtvRun::Remove();
     if (!stored) MsgHandle(hwnd_).Warning(LoadResString(IDS_STARTUP_NOT_STORED).c_str(), "HDTV");
     // A choice that could not be saved keeps the window open with it: OK
     // again (the rights mended) saves it.

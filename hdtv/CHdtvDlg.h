@@ -55,8 +55,8 @@ private:
     bool SaveChoice();
     void Shape();
     void PlaceControls();
-    void SetButton(SkinButton& button, int id, int x, int y, int cx, int cy, UINT normal, UINT down,
-                   UINT over, UINT mask, const char* tip);
+    void SetButton(SkinButton& button, int id, int x, int y, int cx, int cy, UINT normal, UINT down, UINT over,
+                   UINT mask, const char* tip);
     bool IsTicked(int id) const;
     void Tick(int id, bool on);
 

@@ -42,6 +42,6 @@ protected:
 
 private:
     win::AutoBitmap background;
-    win::AutoRgn region;          // until the window takes it
-    HRGN shownRegion = nullptr;   // the window's own, once set
+    win::AutoRgn region;         // until the window takes it
+    HRGN shownRegion = nullptr;  // the window's own, once set
 };

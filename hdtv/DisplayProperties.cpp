@@ -131,8 +131,7 @@ DWORD DisplayProperties::StartControlPanel() {
     PROCESS_INFORMATION process{};
     char command[sizeof kCommandLine];
     std::memcpy(command, kCommandLine, sizeof command);
-    if (!::CreateProcessA(program.c_str(), command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
+    if (!::CreateProcessA(program.c_str(), command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return 0;
     win::ProcessHandles started(process);
     startedProcess = std::move(started.process);

@@ -46,8 +46,8 @@ bool CharToKey(char c, unsigned& keycode) {
 
 struct TitleSearch {
     const std::string* title;
-    HWND exact;     // first window with exactly the title
-    HWND partial;   // first window whose title contains it
+    HWND exact;    // first window with exactly the title
+    HWND partial;  // first window whose title contains it
 };
 
 BOOL CALLBACK SearchTitles(HWND window, LPARAM param) {
@@ -285,8 +285,8 @@ bool KeyScript::ActivateWindow(const std::string& title) {
 bool KeyScript::Activate(HWND window) {
     const UINT how = SMTO_NORMAL | SMTO_ABORTIFHUNG;
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window), how,
-                             kAnswerTimeoutMs, &answer) ||
+    if (!SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window), how, kAnswerTimeoutMs,
+                             &answer) ||
         !SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_RESTORE, 0, how, kAnswerTimeoutMs, &answer))
         return false;
     // Another thread's window is shown without waiting for it, and takes the

@@ -20,24 +20,18 @@ uint32_t TvOutput::FindTvBit(bool enable) const {
     return 1u << (enable ? 1 : 0);
 }
 
-void TvOutput::Apply(uint32_t count, uint32_t other, uint32_t tvBit, bool enable, bool atStartup,
-                     uint32_t* config) {
+void TvOutput::Apply(uint32_t count, uint32_t other, uint32_t tvBit, bool enable, bool atStartup, uint32_t* config) {
     if (count == 0 || count > kMaxSlots) return;
     bool elsewhere = false;  // an earlier slot drives displays without the TV
     if (count >= 2 && other != 0)
         for (uint32_t i = 0; i + 1 < count; ++i)
             if (config[i] != 0 && (config[i] & tvBit) == 0) elsewhere = true;
-    if (elsewhere)
-        config[count - 1] = enable ? tvBit : 0;
-    else if (enable)
-        config[0] = tvBit;
-    else
-        config[count - 1] = 0;
+    if (elsewhere) config[count - 1] = enable ? tvBit : 0;
+    else if (enable) config[0] = tvBit;
+    else config[count - 1] = 0;
     if (atStartup) {
-        if (config[0] == 2)
-            config[0] = 1;
-        else if (count >= 2 && config[1] == 2)
-            config[1] = 1;
+        if (config[0] == 2) config[0] = 1;
+        else if (count >= 2 && config[1] == 2) config[1] = 1;
     }
 }
 

@@ -29,8 +29,7 @@ public:
     uint32_t FindTvBit(bool enable) const;
 
     // The configuration change itself: config holds count masks (1..2).
-    static void Apply(uint32_t count, uint32_t other, uint32_t tvBit, bool enable, bool atStartup,
-                      uint32_t* config);
+    static void Apply(uint32_t count, uint32_t other, uint32_t tvBit, bool enable, bool atStartup, uint32_t* config);
 
 private:
     bool Switch(bool enable, bool atStartup);

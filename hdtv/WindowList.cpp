@@ -60,8 +60,7 @@ bool WindowList::FillModulesNt() {
         for (DWORD i = 0; i < count && i < kMaxProcesses; ++i) {
             WindowEntry* entry = FirstOf(ids[i]);
             if (!entry) continue;
-            const win::AutoHandle process(
-                ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
+            const win::AutoHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
             if (!process.IsValid()) continue;
             HMODULE first = nullptr;
             DWORD needed = 0;

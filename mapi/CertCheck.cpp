@@ -14,11 +14,15 @@ const DWORD kEncoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
 // Windows 2000 (Windows 98 has no such calls, and no chain is then trusted).
 struct Crypt32 {
     template <typename Fn>
-    static Fn Get(const char* name) { return win::SystemFunction<Fn>("crypt32.dll", name); }
-    decltype(&::CertGetCertificateChain) getChain = Get<decltype(&::CertGetCertificateChain)>("CertGetCertificateChain");
+    static Fn Get(const char* name) {
+        return win::SystemFunction<Fn>("crypt32.dll", name);
+    }
+    decltype(&::CertGetCertificateChain) getChain =
+        Get<decltype(&::CertGetCertificateChain)>("CertGetCertificateChain");
     decltype(&::CertVerifyCertificateChainPolicy) verifyPolicy =
         Get<decltype(&::CertVerifyCertificateChainPolicy)>("CertVerifyCertificateChainPolicy");
-    decltype(&::CertFreeCertificateChain) freeChain = Get<decltype(&::CertFreeCertificateChain)>("CertFreeCertificateChain");
+    decltype(&::CertFreeCertificateChain) freeChain =
+        Get<decltype(&::CertFreeCertificateChain)>("CertFreeCertificateChain");
     decltype(&::CertCreateCertificateContext) createContext =
         Get<decltype(&::CertCreateCertificateContext)>("CertCreateCertificateContext");
     decltype(&::CertOpenStore) openStore = Get<decltype(&::CertOpenStore)>("CertOpenStore");
@@ -57,8 +61,7 @@ DWORD CheckChain(const Crypt32& crypt, PCCERT_CONTEXT leaf, HCERTSTORE extra, co
     CERT_CHAIN_POLICY_STATUS status = {};
     status.cbSize = sizeof(status);
     DWORD result = static_cast<DWORD>(TRUST_E_FAIL);
-    if (crypt.verifyPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status))
-        result = status.dwError;
+    if (crypt.verifyPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status)) result = status.dwError;
     // A chain the policy let pass must still be free of errors itself.
     if (result == 0 && (chain->TrustStatus.dwErrorStatus & ~CERT_TRUST_REVOCATION_STATUS_UNKNOWN &
                         ~CERT_TRUST_IS_OFFLINE_REVOCATION) != 0)
@@ -73,13 +76,13 @@ DWORD VerifyServerChain(const std::vector<std::string>& der, const std::string& 
     if (der.empty() || host.empty()) return static_cast<DWORD>(TRUST_E_NOSIGNATURE);
     const Crypt32 crypt;
     if (!crypt.Complete()) return static_cast<DWORD>(TRUST_E_FAIL);
-    PCCERT_CONTEXT leaf = crypt.createContext(
-        kEncoding, reinterpret_cast<const BYTE*>(der[0].data()), static_cast<DWORD>(der[0].size()));
+    PCCERT_CONTEXT leaf =
+        crypt.createContext(kEncoding, reinterpret_cast<const BYTE*>(der[0].data()), static_cast<DWORD>(der[0].size()));
     if (!leaf) return static_cast<DWORD>(CERT_E_MALFORMED);
     HCERTSTORE extra = crypt.openStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr);
     for (size_t i = 1; extra && i < der.size(); ++i)
         crypt.addEncoded(extra, kEncoding, reinterpret_cast<const BYTE*>(der[i].data()),
-                                           static_cast<DWORD>(der[i].size()), CERT_STORE_ADD_ALWAYS, nullptr);
+                         static_cast<DWORD>(der[i].size()), CERT_STORE_ADD_ALWAYS, nullptr);
     DWORD result = CheckChain(crypt, leaf, extra, host);
     if (extra) crypt.closeStore(extra, 0);
     crypt.freeContext(leaf);

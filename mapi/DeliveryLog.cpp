@@ -39,16 +39,15 @@ bool DeliveryLog::Write(const std::string& recipient, const std::string& outcome
     SYSTEMTIME t;
     ::GetLocalTime(&t);
     char stamp[32];
-    std::snprintf(stamp, sizeof(stamp), "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond);
-    std::string line = std::string(stamp) + "  " + Clean(recipient, 254) + "  " + Clean(outcome) + "  " +
-                       Clean(reply) + "\r\n";
+    std::snprintf(stamp, sizeof(stamp), "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
+    std::string line =
+        std::string(stamp) + "  " + Clean(recipient, 254) + "  " + Clean(outcome) + "  " + Clean(reply) + "\r\n";
     // Append-only access: lines written at the same time by the worker and a
     // caller each land whole at the end.
     const win::AutoHandle file(::CreateFileA(m_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return false;
     DWORD written = 0;
-    return ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-           written == line.size();
+    return ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
 }

@@ -18,10 +18,8 @@ bool DigestBook::Add(const OutgoingMail& mail, DWORD now) {
             e.lastSent = now;
             return true;
         }
-        if (e.bodies.size() < kMaxListed)
-            e.bodies.push_back(mail.body);
-        else
-            ++e.unlisted;
+        if (e.bodies.size() < kMaxListed) e.bodies.push_back(mail.body);
+        else ++e.unlisted;
         return false;
     }
     // Entries whose interval ended with nothing waiting are of no more use.

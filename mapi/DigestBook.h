@@ -11,8 +11,8 @@
 #include <vector>
 
 struct OutgoingMail {
-    std::string to;       // checked address
-    std::string name;     // display name
+    std::string to;    // checked address
+    std::string name;  // display name
     std::string subject;
     std::string body;
     unsigned records = 1;  // messages this mail stands for

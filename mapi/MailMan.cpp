@@ -68,8 +68,8 @@ std::vector<std::string> MailMan::SplitAddresses(const std::string& addresses) {
     return result;
 }
 
-bool MailMan::Send(const std::string& recipientName, const std::string& addresses,
-                   const std::string& subject, const std::string& body) {
+bool MailMan::Send(const std::string& recipientName, const std::string& addresses, const std::string& subject,
+                   const std::string& body) {
     // Without the library there is nothing to send with; the caller decides
     // what the user hears of it (a box here would stack up on every alert).
     if (!m_library.IsLoaded()) return false;
@@ -113,4 +113,3 @@ bool MailMan::Send(const std::string& recipientName, const std::string& addresse
     }
     return true;
 }
-

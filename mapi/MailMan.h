@@ -32,8 +32,8 @@ public:
     // One message per address in `addresses` (separated by ";"), each to the
     // display name `recipientName`. Send results are not reported. False only
     // when the library is not loaded.
-    virtual bool Send(const std::string& recipientName, const std::string& addresses,
-                      const std::string& subject, const std::string& body);
+    virtual bool Send(const std::string& recipientName, const std::string& addresses, const std::string& subject,
+                      const std::string& body);
 
     // The recipient addresses Send uses for `addresses`: "SMTP:" + each part
     // between ";", as typed; a trailing ";" gives a last "SMTP:" alone.

@@ -26,8 +26,8 @@ std::string MessageId(const std::string& from) {
     FILETIME ft;
     ::GetSystemTimeAsFileTime(&ft);
     char buf[96];
-    std::snprintf(buf, sizeof(buf), "%08lX%08lX.%lu.%lu", ft.dwHighDateTime, ft.dwLowDateTime,
-                  ::GetCurrentProcessId(), static_cast<unsigned long>(::InterlockedIncrement(&g_messageCounter)));
+    std::snprintf(buf, sizeof(buf), "%08lX%08lX.%lu.%lu", ft.dwHighDateTime, ft.dwLowDateTime, ::GetCurrentProcessId(),
+                  static_cast<unsigned long>(::InterlockedIncrement(&g_messageCounter)));
     return std::string(buf) + "@" + smtpmessage::DomainOf(from);
 }
 
@@ -138,7 +138,8 @@ void MailQueue::UpdateEmptyLocked() {
 bool MailQueue::NextBatch(std::vector<Pending>& batch, DWORD& sleepMs) {
     Lock lock(m_lock);
     DWORD now = ::GetTickCount();
-    for (const OutgoingMail& digest : m_digests.TakeDue(now, m_flush)) m_waiting.push_back(Pending{digest, now, now, 0});
+    for (const OutgoingMail& digest : m_digests.TakeDue(now, m_flush))
+        m_waiting.push_back(Pending{digest, now, now, 0});
     m_flush = false;
     sleepMs = m_digests.NextDue(now);
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
@@ -211,10 +212,8 @@ void MailQueue::Deliver(std::vector<Pending>& batch) {
     if (!client.Open() || !client.Hello()) {
         std::string reply = client.LastReply();
         for (Pending& p : batch) {
-            if (client.Refused())
-                log.Write(p.mail.to, "refused", reply);
-            else
-                Retry(p, reply);
+            if (client.Refused()) log.Write(p.mail.to, "refused", reply);
+            else Retry(p, reply);
         }
         client.Quit();
         return;

@@ -101,18 +101,14 @@ ULONG WINAPI MAPISendMail(LHandle, ULONG_PTR, Message* message, ULONG, ULONG) {
     return result;
 }
 
-ULONG WINAPI MAPIFindNext(LHandle, ULONG_PTR, LPSTR, LPSTR, ULONG, ULONG, LPSTR) {
-    return kNotSupported;
-}
+ULONG WINAPI MAPIFindNext(LHandle, ULONG_PTR, LPSTR, LPSTR, ULONG, ULONG, LPSTR) { return kNotSupported; }
 
 ULONG WINAPI MAPIReadMail(LHandle, ULONG_PTR, LPSTR, ULONG, ULONG, Message** message) {
     if (message) *message = nullptr;
     return kNotSupported;
 }
 
-ULONG WINAPI MAPIDetails(LHandle, ULONG_PTR, RecipDesc*, ULONG, ULONG) {
-    return kNotSupported;
-}
+ULONG WINAPI MAPIDetails(LHandle, ULONG_PTR, RecipDesc*, ULONG, ULONG) { return kNotSupported; }
 
 // Nothing this library hands out needs freeing.
 ULONG WINAPI MAPIFreeBuffer(LPVOID) { return kSuccess; }

@@ -23,9 +23,9 @@ struct FileDesc {
 // One recipient (or the originator).
 struct RecipDesc {
     ULONG reserved;
-    ULONG recipClass;   // kOrig, kTo, kCc, kBcc
-    LPSTR name;         // display name
-    LPSTR address;      // "SMTP:" + address
+    ULONG recipClass;  // kOrig, kTo, kCc, kBcc
+    LPSTR name;        // display name
+    LPSTR address;     // "SMTP:" + address
     ULONG entryIdSize;
     LPVOID entryId;
 };
@@ -69,17 +69,15 @@ enum : ULONG {
     kNotSupported = 26,
 };
 
-typedef ULONG(WINAPI* LogonFn)(ULONG_PTR uiParam, LPSTR profileName, LPSTR password, ULONG flags,
-                               ULONG reserved, LHandle* session);
+typedef ULONG(WINAPI* LogonFn)(ULONG_PTR uiParam, LPSTR profileName, LPSTR password, ULONG flags, ULONG reserved,
+                               LHandle* session);
 typedef ULONG(WINAPI* LogoffFn)(LHandle session, ULONG_PTR uiParam, ULONG flags, ULONG reserved);
-typedef ULONG(WINAPI* SendMailFn)(LHandle session, ULONG_PTR uiParam, Message* message, ULONG flags,
-                                  ULONG reserved);
-typedef ULONG(WINAPI* FindNextFn)(LHandle session, ULONG_PTR uiParam, LPSTR messageType,
-                                  LPSTR seedMessageId, ULONG flags, ULONG reserved, LPSTR messageId);
-typedef ULONG(WINAPI* ReadMailFn)(LHandle session, ULONG_PTR uiParam, LPSTR messageId, ULONG flags,
-                                  ULONG reserved, Message** message);
-typedef ULONG(WINAPI* DetailsFn)(LHandle session, ULONG_PTR uiParam, RecipDesc* recip, ULONG flags,
-                                 ULONG reserved);
+typedef ULONG(WINAPI* SendMailFn)(LHandle session, ULONG_PTR uiParam, Message* message, ULONG flags, ULONG reserved);
+typedef ULONG(WINAPI* FindNextFn)(LHandle session, ULONG_PTR uiParam, LPSTR messageType, LPSTR seedMessageId,
+                                  ULONG flags, ULONG reserved, LPSTR messageId);
+typedef ULONG(WINAPI* ReadMailFn)(LHandle session, ULONG_PTR uiParam, LPSTR messageId, ULONG flags, ULONG reserved,
+                                  Message** message);
+typedef ULONG(WINAPI* DetailsFn)(LHandle session, ULONG_PTR uiParam, RecipDesc* recip, ULONG flags, ULONG reserved);
 typedef ULONG(WINAPI* FreeBufferFn)(LPVOID buffer);
 
 }  // namespace simplemapi

@@ -30,8 +30,8 @@ bool ContainsWord(const std::string& text, const char* word) {
     size_t n = std::strlen(word);
     for (size_t pos = upper.find(word); pos != std::string::npos; pos = upper.find(word, pos + 1)) {
         bool startOk = pos == 0 || upper[pos - 1] == ' ' || upper[pos - 1] == '-' || upper[pos - 1] == '=';
-        bool endOk = pos + n >= upper.size() || upper[pos + n] == ' ' || upper[pos + n] == '\r' ||
-                     upper[pos + n] == '\n';
+        bool endOk =
+            pos + n >= upper.size() || upper[pos + n] == ' ' || upper[pos + n] == '\r' || upper[pos + n] == '\n';
         if (startOk && endOk) return true;
     }
     return false;
@@ -49,8 +49,8 @@ std::string Base64(const std::string& data) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < data.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
-                     (static_cast<unsigned char>(data[i + 1]) << 8) | static_cast<unsigned char>(data[i + 2]);
+        unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8) |
+                     static_cast<unsigned char>(data[i + 2]);
         out += kChars[(v >> 18) & 63];
         out += kChars[(v >> 12) & 63];
         out += kChars[(v >> 6) & 63];
@@ -165,7 +165,8 @@ int SmtpClient::RawRead(void* self, unsigned char* data, size_t length) {
     FD_SET(client->m_socket, &readable);
     timeval tv = {static_cast<long>(left / 1000), static_cast<long>(left % 1000) * 1000};
     if (::select(0, &readable, nullptr, nullptr, &tv) <= 0) return -1;
-    int n = ::recv(client->m_socket, reinterpret_cast<char*>(data), static_cast<int>(length > 16384 ? 16384 : length), 0);
+    int n =
+        ::recv(client->m_socket, reinterpret_cast<char*>(data), static_cast<int>(length > 16384 ? 16384 : length), 0);
     return n > 0 ? n : -1;
 }
 
@@ -244,8 +245,7 @@ bool SmtpClient::SendAll(const std::string& data) {
     if (m_tls) return m_tls->Write(data);
     size_t sent = 0;
     while (sent < data.size()) {
-        int n = RawWrite(this, reinterpret_cast<const unsigned char*>(data.data() + sent),
-                         data.size() - sent);
+        int n = RawWrite(this, reinterpret_cast<const unsigned char*>(data.data() + sent), data.size() - sent);
         if (n < 0) return Fail("the server takes no data", false);
         sent += static_cast<size_t>(n);
     }
@@ -277,8 +277,7 @@ bool SmtpClient::Hello() {
     std::string reply;
     if (Command("EHLO " + host, &reply) != 250) {
         // Without EHLO there is no STARTTLS and no login.
-        if (m_lastCode == 0 || m_settings.security == SmtpSettings::kStartTls || !m_settings.user.empty())
-            return false;
+        if (m_lastCode == 0 || m_settings.security == SmtpSettings::kStartTls || !m_settings.user.empty()) return false;
         if (Command("HELO " + host, &reply) != 250) return false;
         return true;
     }

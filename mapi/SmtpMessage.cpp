@@ -7,8 +7,8 @@
 namespace smtpmessage {
 
 std::string StripSmtpPrefix(const std::string& address) {
-    if (address.size() >= 5 && ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, address.c_str(), 5,
-                                                "SMTP:", 5) == CSTR_EQUAL)
+    if (address.size() >= 5 &&
+        ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, address.c_str(), 5, "SMTP:", 5) == CSTR_EQUAL)
         return address.substr(5);
     return address;
 }
@@ -21,7 +21,8 @@ bool IsValidAddress(const std::string& address) {
         if (c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == '"' || c == '\\') return false;
     }
     size_t at = address.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
+    return at != std::string::npos && at > 0 && at + 1 < address.size() &&
+           address.find('@', at + 1) == std::string::npos;
 }
 
 std::string CleanHeaderText(const std::string& text) {
@@ -77,9 +78,8 @@ std::string FormatDate(const SYSTEMTIME& local, int biasMinutes) {
     char buf[64];
     std::snprintf(buf, sizeof(buf), "%s, %02u %s %04u %02u:%02u:%02u %c%02d%02d", kDays[day],
                   static_cast<unsigned>(t.wDay), kMonths[month], static_cast<unsigned>(t.wYear),
-                  static_cast<unsigned>(t.wHour), static_cast<unsigned>(t.wMinute),
-                  static_cast<unsigned>(t.wSecond), biasMinutes < 0 ? '-' : '+', absBias / 60,
-                  absBias % 60);
+                  static_cast<unsigned>(t.wHour), static_cast<unsigned>(t.wMinute), static_cast<unsigned>(t.wSecond),
+                  biasMinutes < 0 ? '-' : '+', absBias / 60, absBias % 60);
     return buf;
 }
 
@@ -106,10 +106,8 @@ std::string BuildMessage(const Fields& f, const std::string& body) {
     std::string m;
     m += "Date: " + f.date + "\r\n";
     m += "From: <" + f.from + ">\r\n";
-    if (f.displayName.empty())
-        m += "To: <" + f.to + ">\r\n";
-    else
-        m += "To: " + QuoteDisplayName(f.displayName) + " <" + f.to + ">\r\n";
+    if (f.displayName.empty()) m += "To: <" + f.to + ">\r\n";
+    else m += "To: " + QuoteDisplayName(f.displayName) + " <" + f.to + ">\r\n";
     m += "Subject: " + CleanHeaderText(f.subject) + "\r\n";
     m += "Message-ID: <" + f.messageId + ">\r\n";
     m += "MIME-Version: 1.0\r\n";

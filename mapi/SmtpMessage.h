@@ -34,8 +34,8 @@ struct Fields {
     std::string to;           // checked recipient address
     std::string displayName;  // recipient's display name, may be empty
     std::string subject;
-    std::string date;         // FormatDate result
-    std::string messageId;    // without angle brackets
+    std::string date;       // FormatDate result
+    std::string messageId;  // without angle brackets
 };
 // Header block and body, ready for DATA (without the final "." line).
 std::string BuildMessage(const Fields& fields, const std::string& body);

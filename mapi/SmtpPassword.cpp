@@ -58,9 +58,15 @@ protected:
         static const struct {
             int id;
             SetupText text;
-        } kLabels[] = {{IDC_SERVER_LABEL, kServer},     {IDC_PORT_LABEL, kPort},   {IDC_SECURITY_LABEL, kSecurity},
-                       {IDC_FROM_LABEL, kSender},       {IDC_USER_LABEL, kLogin},  {IDC_PASSWORD_LABEL, kPassword},
-                       {IDC_INTERVAL_LABEL, kInterval}, {IDC_SEND_TEST, kSendTest}, {IDOK, kSave},
+        } kLabels[] = {{IDC_SERVER_LABEL, kServer},
+                       {IDC_PORT_LABEL, kPort},
+                       {IDC_SECURITY_LABEL, kSecurity},
+                       {IDC_FROM_LABEL, kSender},
+                       {IDC_USER_LABEL, kLogin},
+                       {IDC_PASSWORD_LABEL, kPassword},
+                       {IDC_INTERVAL_LABEL, kInterval},
+                       {IDC_SEND_TEST, kSendTest},
+                       {IDOK, kSave},
                        {IDCANCEL, kCancel}};
         ::SetWindowTextA(hwnd(), SetupString(kTitle, m_language));
         for (const auto& label : kLabels) SetItemText(label.id, SetupString(label.text, m_language));

@@ -16,8 +16,7 @@ namespace {
 
 // The data protection calls exist from Windows 2000 on; without them no
 // password can be stored or read.
-using ProtectFn = BOOL(WINAPI*)(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
-                                DATA_BLOB*);
+using ProtectFn = BOOL(WINAPI*)(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD, DATA_BLOB*);
 using UnprotectFn = BOOL(WINAPI*)(DATA_BLOB*, LPWSTR*, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
                                   DATA_BLOB*);
 
@@ -42,8 +41,7 @@ std::string ReadString(const std::vector<IniDocument>& files, const char* key) {
 
 // A whole number of at most a million either way, or `fallback` for an empty
 // or missing key. Anything else is reported and gives `fallback` too.
-int ReadInt(const std::vector<IniDocument>& files, const char* key, int fallback,
-            std::vector<IniProblem>& replaced) {
+int ReadInt(const std::vector<IniDocument>& files, const char* key, int fallback, std::vector<IniProblem>& replaced) {
     const std::string text = ReadString(files, key);
     if (text.empty()) return fallback;
     int value = 0;
@@ -57,14 +55,10 @@ int ReadInt(const std::vector<IniDocument>& files, const char* key, int fallback
 void Report(const std::vector<IniDocument>& files, const char* key, const std::string& problem,
             std::vector<IniProblem>& replaced) {
     const IniDocument* file = Holder(files, key);
-    if (file)
-        replaced.push_back({file->Path(), kSection, key, ReadString(files, key), problem});
+    if (file) replaced.push_back({file->Path(), kSection, key, ReadString(files, key), problem});
 }
 
-bool SameText(const std::string& a, const char* b) {
-    return ::lstrcmpiA(a.c_str(), b) == 0;
-}
-
+bool SameText(const std::string& a, const char* b) { return ::lstrcmpiA(a.c_str(), b) == 0; }
 
 const char kHex[] = "0123456789ABCDEF";
 
@@ -99,8 +93,7 @@ SmtpSettings SmtpSettings::Load(const std::vector<std::string>& files) {
     else if (!security.empty()) s.securityValid = false;
     else if (port == 465) s.security = kTls;
     else if (port == 25) s.security = kNone;
-    s.port = portSet ? static_cast<unsigned short>(port)
-                     : s.security == kTls ? 465 : s.security == kNone ? 25 : 587;
+    s.port = portSet ? static_cast<unsigned short>(port) : s.security == kTls ? 465 : s.security == kNone ? 25 : 587;
     if (!portSet && port != 0)
         Report(paths, "Port", "not within 1..65535, " + std::to_string(s.port) + " taken", s.replaced);
     s.allowPlainLogin = ReadInt(paths, "AllowPlainLogin", 0, s.replaced) == 1;
@@ -121,9 +114,7 @@ SmtpSettings SmtpSettings::LoadFor(const std::string& besideLibrary) {
     return Load(std::vector<std::string>{UserSettingsPath(), besideLibrary});
 }
 
-bool SmtpSettings::IsConfigured() const {
-    return !server.empty() && smtpmessage::IsValidAddress(from);
-}
+bool SmtpSettings::IsConfigured() const { return !server.empty() && smtpmessage::IsValidAddress(from); }
 
 std::string SmtpSettings::Problem() const {
     if (server.empty()) return "no Server set";
@@ -153,8 +144,7 @@ bool SmtpSettings::ProtectPassword(const std::string& clear, std::string& hex) {
     in.cbData = static_cast<DWORD>(clear.size());
     DATA_BLOB out = {};
     auto protect = win::SystemFunction<ProtectFn>("crypt32.dll", "CryptProtectData");
-    if (!protect || !protect(&in, L"SMTP", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return false;
+    if (!protect || !protect(&in, L"SMTP", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return false;
     const win::AutoLocal<BYTE> owned(out.pbData);
     hex.reserve(out.cbData * 2);
     for (DWORD i = 0; i < out.cbData; ++i) {
@@ -191,8 +181,8 @@ bool SmtpSettings::StorePassword(const std::string& iniPath, const std::string& 
     if (clear.size() > kMaxPassword) return false;
     std::string hex;
     if (!clear.empty() && !ProtectPassword(clear, hex)) return false;
-    const bool ok =
-        ::WritePrivateProfileStringA(kSection, "Password", clear.empty() ? nullptr : hex.c_str(), iniPath.c_str()) != FALSE;
+    const bool ok = ::WritePrivateProfileStringA(kSection, "Password", clear.empty() ? nullptr : hex.c_str(),
+                                                 iniPath.c_str()) != FALSE;
     // The settings are read from the file itself: the profile cache of the
     // 9x family is written out.
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, iniPath.c_str());

@@ -24,7 +24,8 @@ const char* const kTexts[kTextCount][2] = {
     {"Send test mail", "Testmail senden"},
     {"Save", "Speichern"},
     {"Cancel", "Abbrechen"},
-    {"(a password is stored; leave empty to keep it)", "(ein Kennwort ist gespeichert; leer lassen, um es zu behalten)"},
+    {"(a password is stored; leave empty to keep it)",
+     "(ein Kennwort ist gespeichert; leer lassen, um es zu behalten)"},
     {"Saved in %s", "Gespeichert in %s"},
     {"Could not save in %s", "Konnte nicht in %s speichern"},
     {"Sending...", "Wird gesendet..."},
@@ -80,7 +81,8 @@ std::string CheckSetup(const SetupFields& f, SetupLanguage language) {
         return de ? "Der Mindestabstand muss zwischen 0 und 86400 Sekunden liegen."
                   : "The minimum interval must be between 0 and 86400 seconds.";
     if (f.password.size() > SmtpSettings::kMaxPassword)
-        return Format(de ? "Das Kennwort ist zu lang: h\xF6" "chstens %u Zeichen."
+        return Format(de ? "Das Kennwort ist zu lang: h\xF6"
+                           "chstens %u Zeichen."
                          : "The password is too long: at most %u characters.",
                       static_cast<unsigned>(SmtpSettings::kMaxPassword));
     if (f.security == SmtpSettings::kNone && !smtpmessage::Trim(f.user).empty())
@@ -131,13 +133,13 @@ std::string SendTestMail(const SmtpSettings& settings, SetupLanguage language) {
     fields.messageId = "test." + std::to_string(::GetTickCount()) + "@" + smtpmessage::DomainOf(settings.from);
     std::string body = de ? "Diese Testmail zeigt, dass VGA Clokra Warnungen per E-Mail senden kann."
                           : "This test mail shows that VGA Clokra can send its alerts by e-mail.";
-    bool sent = client.Open() && client.Hello() &&
-                client.SendMessage(settings.from, smtpmessage::BuildMessage(fields, body));
+    bool sent =
+        client.Open() && client.Hello() && client.SendMessage(settings.from, smtpmessage::BuildMessage(fields, body));
     std::string answer = client.LastReply();
     bool encrypted = client.Encrypted();
     client.Quit();
-    std::string text = sent ? (de ? "Testmail an " : "Test mail sent to ") + settings.from +
-                                  (de ? " gesendet" : "") + (encrypted ? " (TLS)." : ".")
+    std::string text = sent ? (de ? "Testmail an " : "Test mail sent to ") + settings.from + (de ? " gesendet" : "") +
+                                  (encrypted ? " (TLS)." : ".")
                             : (de ? "Testmail nicht gesendet." : "Test mail not sent.");
     return text + "\r\n" + (de ? "Antwort des Servers: " : "Server's answer: ") + answer;
 }

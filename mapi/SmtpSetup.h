@@ -38,7 +38,21 @@ std::string SendTestMail(const SmtpSettings& settings, SetupLanguage language);
 
 // The dialog's texts.
 enum SetupText {
-    kTitle, kServer, kPort, kSecurity, kSender, kLogin, kPassword, kInterval, kSendTest, kSave, kCancel,
-    kPasswordKept, kSaved, kNotSaved, kTesting, kTextCount
+    kTitle,
+    kServer,
+    kPort,
+    kSecurity,
+    kSender,
+    kLogin,
+    kPassword,
+    kInterval,
+    kSendTest,
+    kSave,
+    kCancel,
+    kPasswordKept,
+    kSaved,
+    kNotSaved,
+    kTesting,
+    kTextCount
 };
 const char* SetupString(SetupText text, SetupLanguage language);

@@ -67,8 +67,7 @@ const br_x509_pkey* GetPkey(const br_x509_class* const* ctx, unsigned* usages) {
     return x->checked && x->systemError == 0 ? x->key : nullptr;
 }
 
-const br_x509_class kSystemX509Class = {sizeof(SystemX509), StartChain, StartCert, Append,
-                                        EndCert,            EndChain,   GetPkey};
+const br_x509_class kSystemX509Class = {sizeof(SystemX509), StartChain, StartCert, Append, EndCert, EndChain, GetPkey};
 
 bool IsDottedAddress(const std::string& host) {
     if (host.empty()) return false;
@@ -103,8 +102,7 @@ bool TlsChannel::Handshake(const std::string& host, ReadFn read, WriteFn write, 
     // A name for the server name extension; an address is not sent as one.
     if (!br_ssl_client_reset(&s.client, IsDottedAddress(host) ? nullptr : host.c_str(), 0)) return false;
     br_sslio_init(&s.io, &s.client.eng, read, context, write, context);
-    s.open = br_sslio_flush(&s.io) == 0 &&
-             (br_ssl_engine_current_state(&s.client.eng) & BR_SSL_SENDAPP) != 0;
+    s.open = br_sslio_flush(&s.io) == 0 && (br_ssl_engine_current_state(&s.client.eng) & BR_SSL_SENDAPP) != 0;
     return s.open;
 }
 

@@ -13,8 +13,8 @@
 struct ModeNotice {
     bool show = false;
     uint16_t kind = 0;
-    UINT bitmap = 0;      // background picture
-    COLORREF color = 0;   // text colour
+    UINT bitmap = 0;     // background picture
+    COLORREF color = 0;  // text colour
     std::string text;
 };
 

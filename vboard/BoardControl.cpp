@@ -45,7 +45,10 @@ public:
     int Run() {
         if (a_.empty()) return Bad("no command given");
         const std::string cmd = Number::Lower(a_[0]);
-        if (cmd == "help") { out_ += BoardControl::Usage(); return BoardControl::kOk; }
+        if (cmd == "help") {
+            out_ += BoardControl::Usage();
+            return BoardControl::kOk;
+        }
         if (cmd == "get") return Get();
         if (cmd == "set") return Set();
         if (cmd == "dump") return Dump();
@@ -198,8 +201,7 @@ private:
         if (!Count(3) && !defaults) return Bad("usage: clocks [default] CORE MEM | clocks linked on|off");
         uint32_t core, mem;
         size_t at = defaults ? 2 : 1;
-        if (!Number::ParseMhz(a_[at], core) || !Number::ParseMhz(a_[at + 1], mem) || core > 200000 ||
-            mem > 200000)
+        if (!Number::ParseMhz(a_[at], core) || !Number::ParseMhz(a_[at + 1], mem) || core > 200000 || mem > 200000)
             return Bad("clocks are MHz, 0..2000 with up to two decimals");
         if (defaults) {
             c.coreDefault = core;
@@ -241,8 +243,7 @@ private:
 
     int Stall() {
         uint8_t on;
-        if (!Count(3) || (a_[1] != "1" && a_[1] != "2") || !OnOff(a_[2], on))
-            return Bad("usage: stall 1|2 on|off");
+        if (!Count(3) || (a_[1] != "1" && a_[1] != "2") || !OnOff(a_[2], on)) return Bad("usage: stall 1|2 on|off");
         s_.model.stalled[a_[1] == "2"] = on;
         return BoardControl::kOk;
     }
@@ -295,9 +296,9 @@ private:
         if (s_.iniMessage[0]) out_ += std::string("  ") + s_.iniMessage + "\n";
         const ModelState& m = s_.model;
         out_ += Format("model %s, ambient %.0f C, gpu %.1f C, board %.1f C, fans %.0f / %.0f rpm%s%s\n",
-                       m.frozen ? "frozen" : "running", double(m.ambient), double(m.gpuTemp),
-                       double(m.boardTemp), double(m.fanRpm[0]), double(m.fanRpm[1]),
-                       m.stalled[0] ? ", fan 1 stalled" : "", m.stalled[1] ? ", fan 2 stalled" : "");
+                       m.frozen ? "frozen" : "running", double(m.ambient), double(m.gpuTemp), double(m.boardTemp),
+                       double(m.fanRpm[0]), double(m.fanRpm[1]), m.stalled[0] ? ", fan 1 stalled" : "",
+                       m.stalled[1] ? ", fan 2 stalled" : "");
         int n = 0;
         for (const Device& d : s_.devices) {
             if (!d.present) continue;

@@ -79,9 +79,18 @@ private:
         if (l.back() != ']') return Fail("section name without closing ']'");
         std::string name = Number::Lower(str::Trim(l.substr(1, l.size() - 2)));
         device_ = nullptr;
-        if (name == "clocks") { section_ = kClocks; return true; }
-        if (name == "displays") { section_ = kDisplays; return true; }
-        if (name == "model") { section_ = kModel; return true; }
+        if (name == "clocks") {
+            section_ = kClocks;
+            return true;
+        }
+        if (name == "displays") {
+            section_ = kDisplays;
+            return true;
+        }
+        if (name == "model") {
+            section_ = kModel;
+            return true;
+        }
         if (name.compare(0, 6, "device") == 0) {
             uint32_t addr;
             if (!Number::ParseHex(str::Trim(name.substr(6)), addr) || addr == 0 || addr > 0xFF)
@@ -181,8 +190,14 @@ private:
         ClockState& c = state_.clocks;
         if (key == "coredefault") return Mhz("CoreDefault", value, c.coreDefault);
         if (key == "memdefault") return Mhz("MemDefault", value, c.memDefault);
-        if (key == "core") { coreSet_ = true; return Mhz("Core", value, c.coreCurrent); }
-        if (key == "mem") { memSet_ = true; return Mhz("Mem", value, c.memCurrent); }
+        if (key == "core") {
+            coreSet_ = true;
+            return Mhz("Core", value, c.coreCurrent);
+        }
+        if (key == "mem") {
+            memSet_ = true;
+            return Mhz("Mem", value, c.memCurrent);
+        }
         if (key == "linked") return Flag("Linked", value, c.linked);
         if (key == "diagsuccess") {
             uint32_t v;
@@ -243,7 +258,8 @@ private:
                 const Device& r = state_.devices[j];
                 if (j != i && r.present && r.address == d.behind && r.kind == kKindRouter) found = true;
             }
-            if (!found) return Fail("device " + Hex(d.address) + " is behind " + Hex(d.behind) + ", which is no router");
+            if (!found)
+                return Fail("device " + Hex(d.address) + " is behind " + Hex(d.behind) + ", which is no router");
         }
         if (configCount_ > state_.displays.slots) return Fail("Config lists more masks than Slots");
         ClockState& c = state_.clocks;

@@ -26,11 +26,11 @@ enum DeviceKind : uint8_t {
 
 struct Device {
     uint8_t present;
-    uint8_t kind;      // DeviceKind
-    uint8_t address;   // 8-bit bus address
-    uint8_t behind;    // address of the router in front of it, 0 = on the main bus
-    uint8_t pins;      // I/O port: level of the pins that are inputs
-    uint8_t nackAll;   // every transfer to the device fails
+    uint8_t kind;     // DeviceKind
+    uint8_t address;  // 8-bit bus address
+    uint8_t behind;   // address of the router in front of it, 0 = on the main bus
+    uint8_t pins;     // I/O port: level of the pins that are inputs
+    uint8_t nackAll;  // every transfer to the device fails
     uint8_t reserved[2];
     char name[24];
     uint8_t regs[256];
@@ -55,11 +55,11 @@ struct LogEntry {
     uint8_t action;  // LogAction
     uint8_t device;
     uint8_t reg;
-    uint8_t count;   // bytes transferred (or asked for)
-    uint8_t data[8]; // the first bytes
+    uint8_t count;    // bytes transferred (or asked for)
+    uint8_t data[8];  // the first bytes
     int32_t result;
-    float a;         // diag: core MHz asked for; others: unused
-    float b;         // diag: memory MHz asked for
+    float a;            // diag: core MHz asked for; others: unused
+    float b;            // diag: memory MHz asked for
     uint16_t command;   // diag: the command; refused request: its size field
     uint16_t reserved;  // refused transfer: 1 when the size was right (command = action)
 };
@@ -70,35 +70,35 @@ struct ClockState {
     uint32_t memDefault;
     uint32_t coreCurrent;
     uint32_t memCurrent;
-    uint8_t linked;        // core and memory run from one clock
-    uint8_t diagFail;      // ATI_Diag answers 2 with diagMessage
-    uint8_t clockInfoFail; // ATIDL_GetClockInfo fails
+    uint8_t linked;         // core and memory run from one clock
+    uint8_t diagFail;       // ATI_Diag answers 2 with diagMessage
+    uint8_t clockInfoFail;  // ATIDL_GetClockInfo fails
     uint8_t reserved;
-    int32_t diagSuccess;   // what ATI_Diag returns on success
+    int32_t diagSuccess;  // what ATI_Diag returns on success
     char diagMessage[kMessageSize];
 };
 
 struct DisplayState {
-    uint32_t count;                 // displays EnumDisplays reports
+    uint32_t count;  // displays EnumDisplays reports
     uint32_t types[kMaxDisplays];
-    uint32_t slots;                 // configuration slots GetCapabilities reports
-    uint32_t second;                // the second capability value
-    uint32_t config[kMaxSlots];     // current display masks
-    uint8_t fail;                   // capability and configuration calls fail
+    uint32_t slots;              // configuration slots GetCapabilities reports
+    uint32_t second;             // the second capability value
+    uint32_t config[kMaxSlots];  // current display masks
+    uint8_t fail;                // capability and configuration calls fail
     uint8_t reserved[3];
 };
 
 struct ModelState {
-    float gpuTemp;      // degrees C
-    float boardTemp;    // degrees C
+    float gpuTemp;    // degrees C
+    float boardTemp;  // degrees C
     float fanRpm[2];
     float ambient;      // degrees C
     uint32_t lastTick;  // GetTickCount of the last advance
     uint8_t tickValid;
-    uint8_t frozen;     // no drift at all: registers stay exactly as set
-    uint8_t stalled[2]; // fan blocked: it stops whatever the duty
-    uint8_t volt1Raw;   // Volt1 reading at level 0 (from the board description)
-    uint8_t voltRaw[3]; // nominal Volt2..Volt4 readings
+    uint8_t frozen;      // no drift at all: registers stay exactly as set
+    uint8_t stalled[2];  // fan blocked: it stops whatever the duty
+    uint8_t volt1Raw;    // Volt1 reading at level 0 (from the board description)
+    uint8_t voltRaw[3];  // nominal Volt2..Volt4 readings
 };
 
 struct State {

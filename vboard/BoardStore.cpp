@@ -84,8 +84,7 @@ std::string BoardStore::StatePath() {
     using FolderPathFn = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
     auto folderPath = win::SystemFunction<FolderPathFn>("shell32.dll", "SHGetFolderPathA");
     if (!folderPath) folderPath = win::SystemFunction<FolderPathFn>("shfolder.dll", "SHGetFolderPathA");
-    if (!folderPath ||
-        folderPath(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) {
+    if (!folderPath || folderPath(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) {
         DWORD n = GetTempPathA(sizeof buf, buf);
         if (n == 0 || n >= sizeof buf) return "";
     }
@@ -145,8 +144,7 @@ State* BoardStore::Lock() {
     }
     if (!Valid()) {
         if (!fresh)
-            notice_ = "the board state file " + path + " was damaged; the board was re-initialised from " +
-                      IniPath();
+            notice_ = "the board state file " + path + " was damaged; the board was re-initialised from " + IniPath();
         std::string message;
         Reset(message);
     }
@@ -206,10 +204,9 @@ bool BoardStore::Open(const std::string& path) {
 bool BoardStore::Valid() const {
     const State& s = *state_;
     return s.magic == kStateMagic && s.version == kStateVersion && s.size == sizeof(State) &&
-           s.logHead < uint32_t(kLogCapacity) && s.logCount <= uint32_t(kLogCapacity) &&
-           s.displays.slots >= 1 && s.displays.slots <= uint32_t(kMaxSlots) &&
-           s.displays.count <= uint32_t(kMaxDisplays) && s.iniPath[sizeof s.iniPath - 1] == '\0' &&
-           s.iniMessage[sizeof s.iniMessage - 1] == '\0' &&
+           s.logHead < uint32_t(kLogCapacity) && s.logCount <= uint32_t(kLogCapacity) && s.displays.slots >= 1 &&
+           s.displays.slots <= uint32_t(kMaxSlots) && s.displays.count <= uint32_t(kMaxDisplays) &&
+           s.iniPath[sizeof s.iniPath - 1] == '\0' && s.iniMessage[sizeof s.iniMessage - 1] == '\0' &&
            s.clocks.diagMessage[sizeof s.clocks.diagMessage - 1] == '\0';
 }
 

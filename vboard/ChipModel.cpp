@@ -8,10 +8,9 @@ namespace {
 
 // Raw 162..236 of the voltage-coded temperature sensor, one value per step.
 const uint8_t kTableMiddle[75] = {
-    123, 122, 120, 118, 117, 115, 113, 112, 110, 108, 107, 105, 103, 102, 100, 98, 97, 95, 93,
-    92, 90, 89, 87, 85, 84, 82, 80, 79, 77, 75, 74, 72, 70, 69, 67, 65, 64, 62, 60, 59,
-    57, 56, 54, 52, 51, 49, 47, 46, 44, 42, 41, 39, 37, 36, 34, 32, 31, 29, 27, 26, 24,
-    23, 21, 19, 18, 16, 14, 13, 11, 9, 8, 6, 4, 2, 1};
+    123, 122, 120, 118, 117, 115, 113, 112, 110, 108, 107, 105, 103, 102, 100, 98, 97, 95, 93, 92, 90, 89, 87, 85, 84,
+    82,  80,  79,  77,  75,  74,  72,  70,  69,  67,  65,  64,  62,  60,  59,  57, 56, 54, 52, 51, 49, 47, 46, 44, 42,
+    41,  39,  37,  36,  34,  32,  31,  29,  27,  26,  24,  23,  21,  19,  18,  16, 14, 13, 11, 9,  8,  6,  4,  2,  1};
 
 struct Table {
     uint8_t v[256];
@@ -21,7 +20,7 @@ struct Table {
 };
 const Table kTable;
 
-const double kFanTau = 1.5;     // seconds to get most of the way to a new speed
+const double kFanTau = 1.5;  // seconds to get most of the way to a new speed
 const double kGpuTau = 20.0;
 const double kBoardTau = 60.0;
 const double kFullRpm = 6000.0;
@@ -137,7 +136,9 @@ void ChipModel::Seed(State& state, uint8_t reg, uint8_t value) {
     if (!chip) return;
     switch (reg) {
     case mon::kVolt1: m.volt1Raw = ClampByte(long(value) - LevelOffset(chip->regs[mon::kLevel])); break;
-    case mon::kVolt2: case mon::kVolt3: case mon::kVolt4: m.voltRaw[reg - mon::kVolt2] = value; break;
+    case mon::kVolt2:
+    case mon::kVolt3:
+    case mon::kVolt4: m.voltRaw[reg - mon::kVolt2] = value; break;
     case mon::kTemp1: m.gpuTemp = value; break;
     case mon::kTemp2: m.boardTemp = kTable.v[value]; break;
     default: break;
@@ -177,8 +178,7 @@ void ChipModel::Refresh(State& state, Device& chip, uint32_t period) {
     const ModelState& m = state.model;
     auto noise = [&](uint8_t reg) { return period ? Noise(period, uint32_t(chip.address) << 8 | reg) : 0; };
     r[mon::kVolt1] = ClampByte(long(m.volt1Raw) + LevelOffset(r[mon::kLevel]) + noise(mon::kVolt1));
-    for (int i = 0; i < 3; ++i)
-        r[mon::kVolt2 + i] = ClampByte(long(m.voltRaw[i]) + noise(uint8_t(mon::kVolt2 + i)));
+    for (int i = 0; i < 3; ++i) r[mon::kVolt2 + i] = ClampByte(long(m.voltRaw[i]) + noise(uint8_t(mon::kVolt2 + i)));
     r[mon::kTemp1] = ClampByte(std::lround(m.gpuTemp));
     r[mon::kTemp2] = TempToRaw(m.boardTemp);
     for (int f = 0; f < 2; ++f) {

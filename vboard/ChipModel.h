@@ -12,14 +12,20 @@ namespace vboard {
 // Register map of the monitor chip.
 namespace mon {
 enum : uint8_t {
-    kVolt1 = 0x20, kVolt2 = 0x21, kVolt3 = 0x22, kVolt4 = 0x23,
-    kTemp1 = 0x26, kTemp2 = 0x27,
-    kFan1 = 0x28, kFan2 = 0x29,
+    kVolt1 = 0x20,
+    kVolt2 = 0x21,
+    kVolt3 = 0x22,
+    kVolt4 = 0x23,
+    kTemp1 = 0x26,
+    kTemp2 = 0x27,
+    kFan1 = 0x28,
+    kFan2 = 0x29,
     kConfig = 0x40,   // bit 0 monitoring, bit 1 fan1 tach, bit 2 fan2 tach
     kDivisor = 0x47,  // fan1 bits 4-5, fan2 bits 6-7
-    kDuty1 = 0x4A, kDuty2 = 0x4B,
+    kDuty1 = 0x4A,
+    kDuty2 = 0x4B,
     kLed = 0x4C,
-    kLevel = 0x4D,    // low nibble: core voltage level code
+    kLevel = 0x4D,  // low nibble: core voltage level code
 };
 }
 

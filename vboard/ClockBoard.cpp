@@ -27,8 +27,7 @@ bool ValidMhz(float v) { return std::isfinite(v) && v >= 0.0f && v <= kMaxMhz; }
 
 uint32_t Units(float mhz) { return uint32_t(std::lround(double(mhz) * 100.0)); }
 
-uint16_t Failure(State& state, const atilib::DiagRequest* request, atilib::DiagResult* result,
-                 const char* text) {
+uint16_t Failure(State& state, const atilib::DiagRequest* request, atilib::DiagResult* result, const char* text) {
     if (result) {
         std::strncpy(result->message, text, sizeof result->message - 1);
         result->message[sizeof result->message - 1] = '\0';
@@ -68,8 +67,7 @@ uint16_t ClockBoard::Diag(State& state, const atilib::DiagRequest* request, atil
     uint32_t core = Units(request->coreMhz);
     uint32_t mem = Units(request->memMhz);
     switch (request->command) {
-    case atilib::kDiagQuery:
-        break;
+    case atilib::kDiagQuery: break;
     case atilib::kDiagSetClocks:
         if (c.linked) {
             // One clock drives both: the memory request decides.

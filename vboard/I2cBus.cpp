@@ -53,8 +53,7 @@ void I2cBus::Write(Device& device, uint8_t reg, uint8_t value) {
     device.regs[reg] = value;
 }
 
-int32_t I2cBus::Transfer(State& state, uint8_t address, uint8_t reg, uint32_t action, uint32_t count,
-                         uint8_t* data) {
+int32_t I2cBus::Transfer(State& state, uint8_t address, uint8_t reg, uint32_t action, uint32_t count, uint8_t* data) {
     LogEntry e;
     std::memset(&e, 0, sizeof e);
     e.action = action == 1 ? kLogRead : action == 2 ? kLogWrite : kLogBadRequest;

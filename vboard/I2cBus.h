@@ -15,8 +15,7 @@ public:
     // One transfer of `count` bytes starting at register `reg` (the register
     // index advances after each byte). `action` 1 reads into `data`, 2 writes
     // from it. Logged in every case.
-    static int32_t Transfer(State& state, uint8_t address, uint8_t reg, uint32_t action, uint32_t count,
-                            uint8_t* data);
+    static int32_t Transfer(State& state, uint8_t address, uint8_t reg, uint32_t action, uint32_t count, uint8_t* data);
     // A request refused before it reached the bus (wrong size field).
     static int32_t Refuse(State& state, uint32_t sizeField);
 

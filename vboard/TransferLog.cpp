@@ -49,15 +49,13 @@ std::string TransferLog::Format(const LogEntry& e) {
     }
     case kLogBadRequest:
         if (e.reserved)  // the size was right, the transfer fields were not
-            std::snprintf(buf, sizeof buf, "bad-request dev=%02X reg=%02X n=%u action=%u", e.device, e.reg,
-                          e.count, unsigned(e.command));
-        else
-            std::snprintf(buf, sizeof buf, "bad-request size=%u", unsigned(e.command));
+            std::snprintf(buf, sizeof buf, "bad-request dev=%02X reg=%02X n=%u action=%u", e.device, e.reg, e.count,
+                          unsigned(e.command));
+        else std::snprintf(buf, sizeof buf, "bad-request size=%u", unsigned(e.command));
         line += buf;
         break;
     case kLogDiag:
-        std::snprintf(buf, sizeof buf, "diag cmd=%u core=%.2f mem=%.2f", unsigned(e.command), double(e.a),
-                      double(e.b));
+        std::snprintf(buf, sizeof buf, "diag cmd=%u core=%.2f mem=%.2f", unsigned(e.command), double(e.a), double(e.b));
         line += buf;
         break;
     case kLogClockInfo: line += "clockinfo"; break;

@@ -13,7 +13,7 @@ using vboard::BoardSession;
 namespace {
 const int32_t kUnavailable = 3;  // the board state could not be reached
 const int32_t kNotSupported = 1;
-}
+}  // namespace
 
 extern "C" {
 

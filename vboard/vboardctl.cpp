@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
         rc = vboard::BoardControl::Run(*state, args, out, err);
         if (rc == vboard::BoardControl::kOk && args[0] == "status") out = BoardUse() + out;
         if (state->iniMessage[0] && rc != vboard::BoardControl::kBadDescription)
-            err += std::string("vboardctl: faulty board description, the board has no devices: ") +
-                   state->iniMessage + "\n";
+            err += std::string("vboardctl: faulty board description, the board has no devices: ") + state->iniMessage +
+                   "\n";
     }
     std::fputs(out.c_str(), stdout);
     std::fputs(err.c_str(), stderr);

@@ -16,31 +16,26 @@ IniFile::IniFile(const std::string& path) : m_path(path) {}
 
 IniFile::~IniFile() {}
 
-const IniDocument& IniFile::Document() const
-{
+const IniDocument& IniFile::Document() const {
     if (!m_document) m_document = std::make_shared<const IniDocument>(m_path);
     return *m_document;
 }
 
-std::string IniFile::GetString(const char* section, const char* key, const char* def) const
-{
+std::string IniFile::GetString(const char* section, const char* key, const char* def) const {
     std::string value = Document().GetString(section, key, def);
     if (value.size() > kMaxValue) value.resize(kMaxValue);
     return value;
 }
 
-std::string IniFile::GetExpandedString(const char* section, const char* key, const char* def) const
-{
+std::string IniFile::GetExpandedString(const char* section, const char* key, const char* def) const {
     return Token().Expand(GetString(section, key, def));
 }
 
-int IniFile::GetInt(const char* section, const char* key, int def) const
-{
+int IniFile::GetInt(const char* section, const char* key, int def) const {
     return Document().GetInt(section, key, def);
 }
 
-bool IniFile::WriteString(const char* section, const char* key, const char* value)
-{
+bool IniFile::WriteString(const char* section, const char* key, const char* value) {
     WritePrivateProfileStringA(section, key, value, m_path.c_str());
     // The profile functions of the 9x family keep writes in a cache: the file
     // is brought up to date before it is read again.

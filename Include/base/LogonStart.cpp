@@ -59,8 +59,8 @@ DWORD RunSystemTaskTool(const std::string& arguments) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
-    if (!::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &process))
+    if (!::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                          &process))
         return DWORD(-1);
     const win::ProcessHandles started(process);
     DWORD code = DWORD(-1);
@@ -75,8 +75,8 @@ bool WriteUtf16(const std::string& path, const std::string& utf8) {
     std::vector<wchar_t> wide(size_t(count) + 1, L'\0');
     wide[0] = 0xFEFF;
     if (count > 0) ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), int(utf8.size()), wide.data() + 1, count);
-    const win::AutoHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                             FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    const win::AutoHandle file(
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
     if (!file.IsValid()) return false;
     DWORD written = 0;
     const DWORD bytes = DWORD(wide.size() - 1) * sizeof(wchar_t);
@@ -110,7 +110,8 @@ std::string LogonStart::TaskXml(const std::string& command) {
         "    <StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>\r\n"
         "    <ExecutionTimeLimit>PT0S</ExecutionTimeLimit>\r\n  </Settings>\r\n"
         "  <Actions Context=\"Users\">\r\n    <Exec>\r\n"
-        "      <Command>" + XmlEscaped(program) + "</Command>\r\n";
+        "      <Command>" +
+        XmlEscaped(program) + "</Command>\r\n";
     if (!arguments.empty()) xml += "      <Arguments>" + XmlEscaped(arguments) + "</Arguments>\r\n";
     xml += "    </Exec>\r\n  </Actions>\r\n</Task>\r\n";
     return xml;
@@ -131,8 +132,8 @@ bool LogonStart::Register(const std::string& command) {
     if (length == 0 || length >= MAX_PATH) return false;
     char path[MAX_PATH];
     if (!::GetTempFileNameA(folder, "vgc", 0, path)) return false;
-    bool ok = WriteUtf16(path, TaskXml(command)) &&
-              RunTaskTool("/Create /F /TN " + Quoted(m_name) + " /XML " + Quoted(path));
+    bool ok =
+        WriteUtf16(path, TaskXml(command)) && RunTaskTool("/Create /F /TN " + Quoted(m_name) + " /XML " + Quoted(path));
     ::DeleteFileA(path);
     // A Run value from an older version would only be refused at logon.
     if (ok && hklm.ValueExists(kRunKey, m_name.c_str())) hklm.DeleteValue(kRunKey, m_name.c_str());

@@ -19,26 +19,16 @@ const size_t kSpecifierReach = 127;
 // Width and precision taken from a specifier are capped to the line size.
 const unsigned kMaxField = static_cast<unsigned>(MsgHandle::kLineSize - 1);
 
-std::string Text(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
+std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
 
-std::string Caption(UINT number)
-{
-    return number == 0 ? std::string() : LoadResString(number);
-}
+std::string Caption(UINT number) { return number == 0 ? std::string() : LoadResString(number); }
 
-bool IsConversion(char c)
-{
-    return c != '\0' && std::strchr("%cdiouxXeEfFgGsSpnDT", c) != nullptr;
-}
+bool IsConversion(char c) { return c != '\0' && std::strchr("%cdiouxXeEfFgGsSpnDT", c) != nullptr; }
 
 // The line under construction; never grows beyond kLineSize - 1 bytes.
 class Line {
 public:
-    void Append(const char* text, size_t length)
-    {
+    void Append(const char* text, size_t length) {
         size_t room = MsgHandle::kLineSize - 1 - m_text.size();
         m_text.append(text, length < room ? length : room);
     }
@@ -53,8 +43,7 @@ private:
 // Rebuilds a specifier from its flags, width and precision only; length
 // modifiers, "*" and other characters are dropped so that the argument is
 // always read with the type its conversion character names.
-std::string CleanSpecifier(const char* begin, const char* end, char conversion)
-{
+std::string CleanSpecifier(const char* begin, const char* end, char conversion) {
     std::string flags;
     unsigned width = 0;
     bool hasWidth = false;
@@ -69,37 +58,29 @@ std::string CleanSpecifier(const char* begin, const char* end, char conversion)
         } else if (c >= '0' && c <= '9') {
             unsigned& field = inPrecision ? precision : width;
             if (!inPrecision && !hasWidth && c == '0') {
-                if (flags.find('0') == std::string::npos)
-                    flags += '0';
+                if (flags.find('0') == std::string::npos) flags += '0';
                 continue;
             }
-            if (!inPrecision)
-                hasWidth = true;
+            if (!inPrecision) hasWidth = true;
             field = field * 10 + static_cast<unsigned>(c - '0');
-            if (field > kMaxField)
-                field = kMaxField;
+            if (field > kMaxField) field = kMaxField;
         } else if (!inPrecision && !hasWidth && std::strchr("-+ #", c)) {
-            if (flags.find(c) == std::string::npos)
-                flags += c;
+            if (flags.find(c) == std::string::npos) flags += c;
         }
     }
     std::string spec = "%" + flags;
-    if (hasWidth)
-        spec += std::to_string(width);
-    if (hasPrecision)
-        spec += "." + std::to_string(precision);
+    if (hasWidth) spec += std::to_string(width);
+    if (hasPrecision) spec += "." + std::to_string(precision);
     spec += conversion;
     return spec;
 }
 
 template <typename T>
-void AppendFormatted(Line& line, const std::string& spec, T value)
-{
+void AppendFormatted(Line& line, const std::string& spec, T value) {
     // Enough for any double at the capped width and precision.
     char buffer[4096];
     int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-    if (n < 0)
-        return;
+    if (n < 0) return;
     size_t length = static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1;
     line.Append(buffer, length);
 }
@@ -107,94 +88,61 @@ void AppendFormatted(Line& line, const std::string& spec, T value)
 }  // namespace
 
 MsgHandle::MsgHandle(HWND owner)
-    : m_owner(owner),
-      m_logPath(ProgramDirectory() + "Log.txt"),
-      m_mode(kToDebugger),
-      m_file(nullptr)
-{
+    : m_owner(owner), m_logPath(ProgramDirectory() + "Log.txt"), m_mode(kToDebugger), m_file(nullptr) {}
+
+MsgHandle::~MsgHandle() {
+    if (m_file) std::fclose(m_file);
 }
 
-MsgHandle::~MsgHandle()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
-
-int MsgHandle::Show(const std::string& text, const std::string& caption, UINT type)
-{
+int MsgHandle::Show(const std::string& text, const std::string& caption, UINT type) {
     return seam::ShowBox(m_owner, text.c_str(), caption.c_str(), type);
 }
 
-int MsgHandle::Information(const char* text, const char* caption)
-{
+int MsgHandle::Information(const char* text, const char* caption) {
     return Show(Text(text), Text(caption), MB_OK | kInformation);
 }
-int MsgHandle::Information(const char* text, UINT caption)
-{
+int MsgHandle::Information(const char* text, UINT caption) {
     return Show(Text(text), Caption(caption), MB_OK | kInformation);
 }
-int MsgHandle::Information(UINT text, const char* caption)
-{
+int MsgHandle::Information(UINT text, const char* caption) {
     return Show(LoadResString(text), Text(caption), MB_OK | kInformation);
 }
-int MsgHandle::Information(UINT text, UINT caption)
-{
+int MsgHandle::Information(UINT text, UINT caption) {
     return Show(LoadResString(text), Caption(caption), MB_OK | kInformation);
 }
 
-int MsgHandle::Warning(const char* text, const char* caption)
-{
+int MsgHandle::Warning(const char* text, const char* caption) {
     return Show(Text(text), Text(caption), MB_OK | kWarning);
 }
-int MsgHandle::Warning(const char* text, UINT caption)
-{
-    return Show(Text(text), Caption(caption), MB_OK | kWarning);
-}
-int MsgHandle::Warning(UINT text, const char* caption)
-{
+int MsgHandle::Warning(const char* text, UINT caption) { return Show(Text(text), Caption(caption), MB_OK | kWarning); }
+int MsgHandle::Warning(UINT text, const char* caption) {
     return Show(LoadResString(text), Text(caption), MB_OK | kWarning);
 }
-int MsgHandle::Warning(UINT text, UINT caption)
-{
+int MsgHandle::Warning(UINT text, UINT caption) {
     return Show(LoadResString(text), Caption(caption), MB_OK | kWarning);
 }
 
-int MsgHandle::Error(const char* text, const char* caption)
-{
-    return Show(Text(text), Text(caption), MB_OK | kError);
-}
-int MsgHandle::Error(const char* text, UINT caption)
-{
-    return Show(Text(text), Caption(caption), MB_OK | kError);
-}
-int MsgHandle::Error(UINT text, const char* caption)
-{
+int MsgHandle::Error(const char* text, const char* caption) { return Show(Text(text), Text(caption), MB_OK | kError); }
+int MsgHandle::Error(const char* text, UINT caption) { return Show(Text(text), Caption(caption), MB_OK | kError); }
+int MsgHandle::Error(UINT text, const char* caption) {
     return Show(LoadResString(text), Text(caption), MB_OK | kError);
 }
-int MsgHandle::Error(UINT text, UINT caption)
-{
-    return Show(LoadResString(text), Caption(caption), MB_OK | kError);
-}
+int MsgHandle::Error(UINT text, UINT caption) { return Show(LoadResString(text), Caption(caption), MB_OK | kError); }
 
-int MsgHandle::Question(const char* text, const char* caption, UINT buttons)
-{
+int MsgHandle::Question(const char* text, const char* caption, UINT buttons) {
     return Show(Text(text), Text(caption), buttons | kQuestion);
 }
-int MsgHandle::Question(const char* text, UINT caption, UINT buttons)
-{
+int MsgHandle::Question(const char* text, UINT caption, UINT buttons) {
     return Show(Text(text), Caption(caption), buttons | kQuestion);
 }
-int MsgHandle::Question(UINT text, const char* caption, UINT buttons)
-{
+int MsgHandle::Question(UINT text, const char* caption, UINT buttons) {
     return Show(LoadResString(text), Text(caption), buttons | kQuestion);
 }
-int MsgHandle::Question(UINT text, UINT caption, UINT buttons)
-{
+int MsgHandle::Question(UINT text, UINT caption, UINT buttons) {
     return Show(LoadResString(text), Caption(caption), buttons | kQuestion);
 }
 
-std::string MsgHandle::SystemText(DWORD error)
-{
+std::string MsgHandle::SystemText(DWORD error) {
     char text[512] = "";
     DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
                                sizeof(text), nullptr);
@@ -203,27 +151,23 @@ std::string MsgHandle::SystemText(DWORD error)
     return text;
 }
 
-std::string MsgHandle::UnwrittenFile(const std::string& text, const std::string& path, DWORD error)
-{
+std::string MsgHandle::UnwrittenFile(const std::string& text, const std::string& path, DWORD error) {
     return text + "\n" + path + "\n" + SystemText(error);
 }
 
-void MsgHandle::Debug(const char* text)
-{
+void MsgHandle::Debug(const char* text) {
     std::string t = Text(text);
     seam::DebugOutput(t.c_str());
     Information(t.c_str(), "Debug");
 }
 
-void MsgHandle::Debug(UINT text)
-{
+void MsgHandle::Debug(UINT text) {
     std::string t = LoadResString(text);
     seam::DebugOutput(t.c_str());
     Information(t.c_str(), "Debug");
 }
 
-void MsgHandle::SetLogPath(const std::string& path)
-{
+void MsgHandle::SetLogPath(const std::string& path) {
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
@@ -231,26 +175,22 @@ void MsgHandle::SetLogPath(const std::string& path)
     m_logPath = path;
 }
 
-void MsgHandle::Log(const char* format, ...)
-{
+void MsgHandle::Log(const char* format, ...) {
     va_list args;
     va_start(args, format);
     LogV(format, args);
     va_end(args);
 }
 
-void MsgHandle::LogV(const char* format, va_list args)
-{
+void MsgHandle::LogV(const char* format, va_list args) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     Output(FormatLine(now, format, args));
 }
 
-std::string MsgHandle::FormatLine(const SYSTEMTIME& now, const char* format, va_list args)
-{
+std::string MsgHandle::FormatLine(const SYSTEMTIME& now, const char* format, va_list args) {
     Line line;
-    if (!format)
-        return std::string();
+    if (!format) return std::string();
     va_list ap;
     va_copy(ap, args);
     const char* p = format;
@@ -274,27 +214,30 @@ std::string MsgHandle::FormatLine(const SYSTEMTIME& now, const char* format, va_
         }
         const char c = *conv;
         switch (c) {
-        case '%':
-            line.Append('%');
-            break;
+        case '%': line.Append('%'); break;
         case 'c':
             AppendFormatted(line, CleanSpecifier(p + 1, conv, c),
                             static_cast<int>(static_cast<unsigned char>(va_arg(ap, int))));
             break;
-        case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
-            AppendFormatted(line, CleanSpecifier(p + 1, conv, c), va_arg(ap, int));
-            break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-            AppendFormatted(line, CleanSpecifier(p + 1, conv, c), va_arg(ap, double));
-            break;
-        case 's': case 'S': {
+        case 'd':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'X': AppendFormatted(line, CleanSpecifier(p + 1, conv, c), va_arg(ap, int)); break;
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G': AppendFormatted(line, CleanSpecifier(p + 1, conv, c), va_arg(ap, double)); break;
+        case 's':
+        case 'S': {
             const char* s = va_arg(ap, const char*);
             line.Append(s ? s : "(null)");
             break;
         }
-        case 'p':
-            AppendFormatted(line, CleanSpecifier(p + 1, conv, c), va_arg(ap, void*));
-            break;
+        case 'p': AppendFormatted(line, CleanSpecifier(p + 1, conv, c), va_arg(ap, void*)); break;
         case 'n':
             // Takes its argument like "p" but writes nothing, neither to the
             // line nor through the argument.
@@ -312,8 +255,7 @@ std::string MsgHandle::FormatLine(const SYSTEMTIME& now, const char* format, va_
             line.Append(time);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         p = conv + 1;
     }
@@ -321,18 +263,14 @@ std::string MsgHandle::FormatLine(const SYSTEMTIME& now, const char* format, va_
     return line.Text();
 }
 
-void MsgHandle::Output(const std::string& line)
-{
+void MsgHandle::Output(const std::string& line) {
     if (m_mode & kToFile) {
-        if (!m_file)
-            m_file = std::fopen(m_logPath.c_str(), "ab");
+        if (!m_file) m_file = std::fopen(m_logPath.c_str(), "ab");
         if (m_file) {
             std::fwrite(line.data(), 1, line.size(), m_file);
             std::fflush(m_file);
         }
     }
-    if (m_mode & kToDebugger)
-        seam::DebugOutput(line.c_str());
-    if (m_mode & kToLastMessage)
-        m_lastMessage = line;
+    if (m_mode & kToDebugger) seam::DebugOutput(line.c_str());
+    if (m_mode & kToLastMessage) m_lastMessage = line;
 }

@@ -7,7 +7,7 @@
 
 class OS {
 public:
-    OS();                                    // classifies the running system
+    OS();                                        // classifies the running system
     explicit OS(const OSVERSIONINFOA& version);  // classifies the given record
     virtual ~OS();
 

@@ -12,7 +12,7 @@ public:
     typedef bool (*RefusalHook)(HKEY root, const char* subkey, const char* name);
     static void SetRefusalHook(RefusalHook hook);
 
-    Registry();                  // no root: every call fails until SetRoot
+    Registry();  // no root: every call fails until SetRoot
     explicit Registry(HKEY root);
     virtual ~Registry();
 

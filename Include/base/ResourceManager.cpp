@@ -6,18 +6,15 @@ ResourceManager::ResourceManager() {}
 
 ResourceManager::~ResourceManager() {}
 
-bool ResourceManager::Load(const std::string& path)
-{
+bool ResourceManager::Load(const std::string& path) {
     // A second Load replaces the first module instead of leaking it.
-    if (m_module)
-        Unload();
+    if (m_module) Unload();
     m_previous = GetResourceHandle();
     m_module.Reset(LoadLibraryA(path.c_str()));
     return m_module.IsValid();
 }
 
-bool ResourceManager::Select(int which)
-{
+bool ResourceManager::Select(int which) {
     if (which == 0) {
         SetResourceHandle(m_previous);
         return true;
@@ -29,21 +26,15 @@ bool ResourceManager::Select(int which)
     return false;
 }
 
-std::string ResourceManager::LoadString(UINT number)
-{
-    if (m_module)
-        SetResourceHandle(m_module);
+std::string ResourceManager::LoadString(UINT number) {
+    if (m_module) SetResourceHandle(m_module);
     std::string text = LoadResString(number);
-    if (m_module && GetResourceHandle() == m_module)
-        SetResourceHandle(m_previous);
+    if (m_module && GetResourceHandle() == m_module) SetResourceHandle(m_previous);
     return text;
 }
 
-void ResourceManager::Unload()
-{
-    if (!m_module)
-        return;
-    if (GetResourceHandle() == m_module)
-        SetResourceHandle(m_previous);
+void ResourceManager::Unload() {
+    if (!m_module) return;
+    if (GetResourceHandle() == m_module) SetResourceHandle(m_previous);
     m_module.Reset();
 }

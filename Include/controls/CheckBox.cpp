@@ -7,12 +7,10 @@ CheckBox::CheckBox() {}
 
 CheckBox::~CheckBox() {}
 
-bool CheckBox::SubclassControl(HWND hwnd)
-{
+bool CheckBox::SubclassControl(HWND hwnd) {
     // The state before the style change (owner-draw buttons keep none).
     const bool checked = ::SendMessageA(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (!Subclass(hwnd))
-        return false;
+    if (!Subclass(hwnd)) return false;
     m_checked = checked;
     LONG_PTR style = ::GetWindowLongPtrA(hwnd_, GWL_STYLE);
     const LONG_PTR type = style & BS_TYPEMASK;
@@ -24,22 +22,17 @@ bool CheckBox::SubclassControl(HWND hwnd)
     return true;
 }
 
-void CheckBox::SetChecked(bool checked)
-{
+void CheckBox::SetChecked(bool checked) {
     m_checked = checked;
-    if (hwnd_)
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void CheckBox::SetTextColor(COLORREF color)
-{
+void CheckBox::SetTextColor(COLORREF color) {
     m_textColor = color;
-    if (hwnd_)
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void CheckBox::Draw(HDC dc, bool focused)
-{
+void CheckBox::Draw(HDC dc, bool focused) {
     RECT rc;
     ::GetClientRect(hwnd_, &rc);
     BkDialog::PaintBehind(hwnd_, dc);
@@ -51,10 +44,8 @@ void CheckBox::Draw(HDC dc, bool focused)
 
     // The box at the top left, as tall as a line of text (at most 13 pixels).
     int box = tm.tmHeight > 0 ? tm.tmHeight - 2 : 11;
-    if (box > 13)
-        box = 13;
-    if (box < 7)
-        box = 7;
+    if (box > 13) box = 13;
+    if (box < 7) box = 7;
     const int top = m_multiLine ? rc.top + 1 : rc.top + (rc.bottom - rc.top - box) / 2;
     RECT frame{rc.left, top, rc.left + box, top + box};
     win::AutoBrush fill(::CreateSolidBrush(enabled ? RGB(250, 250, 250) : RGB(170, 170, 170)));
@@ -86,16 +77,13 @@ void CheckBox::Draw(HDC dc, bool focused)
     }
 }
 
-bool CheckBox::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
-{
+bool CheckBox::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg == WM_COMMAND) {
         const int code = HIWORD(wp);
-        if (m_auto && (code == BN_CLICKED || code == BN_DOUBLECLICKED))
-            SetChecked(!m_checked);
+        if (m_auto && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) SetChecked(!m_checked);
         return false;  // the parent still hears of the click
     }
-    if (msg != WM_DRAWITEM)
-        return false;
+    if (msg != WM_DRAWITEM) return false;
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
     RECT rc = item->rcItem;
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
@@ -113,21 +101,13 @@ bool CheckBox::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
     return true;
 }
 
-LRESULT CheckBox::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT CheckBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case BM_GETCHECK:
-        return m_checked ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK:
-        SetChecked(wp == BST_CHECKED);
-        return 0;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_ENABLE:
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
-        break;
-    default:
-        break;
+    case BM_GETCHECK: return m_checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK: SetChecked(wp == BST_CHECKED); return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_ENABLE: ::InvalidateRect(hwnd_, nullptr, FALSE); break;
+    default: break;
     }
     return win::Wnd::WndProc(msg, wp, lp);
 }

@@ -103,8 +103,7 @@ public:
             *out = static_cast<IOleInPlaceFrame*>(this);
         else if (IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID_DWebBrowserEvents2))
             *out = static_cast<IDispatch*>(this);
-        else
-            return E_NOINTERFACE;
+        else return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
@@ -205,11 +204,9 @@ public:
         std::string url;
         if (urlArg.vt == (VT_BYREF | VT_VARIANT) && urlArg.pvarVal && urlArg.pvarVal->vt == VT_BSTR)
             url = Narrow(urlArg.pvarVal->bstrVal);
-        else if (urlArg.vt == VT_BSTR)
-            url = Narrow(urlArg.bstrVal);
+        else if (urlArg.vt == VT_BSTR) url = Narrow(urlArg.bstrVal);
         const bool cancel = owner && owner->OnBeforeNavigate(url);
-        if (cancel && cancelArg.vt == (VT_BYREF | VT_BOOL) && cancelArg.pboolVal)
-            *cancelArg.pboolVal = VARIANT_TRUE;
+        if (cancel && cancelArg.vt == (VT_BYREF | VT_BOOL) && cancelArg.pboolVal) *cancelArg.pboolVal = VARIANT_TRUE;
         return S_OK;
     }
 
@@ -274,10 +271,8 @@ bool CHtmlCtrl::ShowsText() const { return textView.hwnd() && !pageComplete; }
 
 void CHtmlCtrl::ShowText(bool text) {
     if (textView.hwnd()) {
-        if (text)
-            ::SetWindowPos(textView.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        else
-            textView.Show(SW_HIDE);
+        if (text) ::SetWindowPos(textView.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        else textView.Show(SW_HIDE);
     }
     PlaceBrowser();
 }
@@ -285,8 +280,7 @@ void CHtmlCtrl::ShowText(bool text) {
 void CHtmlCtrl::PlaceBrowser() {
     if (!object || !hwnd_) return;
     IOleInPlaceObject* inPlace = nullptr;
-    if (FAILED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) || !inPlace)
-        return;
+    if (FAILED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) || !inPlace) return;
     // Out of sight while the text stands in for it.
     RECT rect{0, 0, 0, 0};
     if (!ShowsText()) ::GetClientRect(hwnd_, &rect);
@@ -366,7 +360,7 @@ bool CHtmlCtrl::CreateBrowser() {
     site = new Site(this);
     IOleObject* created = nullptr;
     if (FAILED(win::late::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                  reinterpret_cast<void**>(&created))) ||
+                                           reinterpret_cast<void**>(&created))) ||
         !created) {
         ReleaseBrowser();
         return false;
@@ -375,8 +369,8 @@ bool CHtmlCtrl::CreateBrowser() {
     RECT client;
     ::GetClientRect(hwnd_, &client);
     if (FAILED(object->SetClientSite(static_cast<IOleClientSite*>(site))) ||
-        FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site), 0, hwnd_,
-                              &client)) ||
+        FAILED(
+            object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site), 0, hwnd_, &client)) ||
         FAILED(object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser))) || !browser) {
         ReleaseBrowser();
         return false;
@@ -415,8 +409,7 @@ void CHtmlCtrl::ReleaseBrowser() {
     }
     if (object) {
         IOleInPlaceObject* inPlace = nullptr;
-        if (SUCCEEDED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) &&
-            inPlace) {
+        if (SUCCEEDED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) && inPlace) {
             inPlace->InPlaceDeactivate();
             inPlace->Release();
         }
@@ -529,10 +522,10 @@ std::string CHtmlCtrl::BrowserText(int which) const {
     BSTR text = nullptr;
     HRESULT hr = E_FAIL;
     switch (which) {
-        case 0: hr = browser->get_FullName(&text); break;
-        case 1: hr = browser->get_Type(&text); break;
-        case 2: hr = browser->get_LocationName(&text); break;
-        default: hr = browser->get_LocationURL(&text); break;
+    case 0: hr = browser->get_FullName(&text); break;
+    case 1: hr = browser->get_Type(&text); break;
+    case 2: hr = browser->get_LocationName(&text); break;
+    default: hr = browser->get_LocationURL(&text); break;
     }
     std::string result = SUCCEEDED(hr) ? Narrow(text) : std::string();
     if (text) win::late::SysFreeString(text);

@@ -31,8 +31,7 @@ public:
     // either way). `style` is used as given: without WS_VISIBLE the
     // control starts hidden. True when the window exists, with or without
     // a browser in it.
-    bool Create(const char* className, const char* windowName, DWORD style, const RECT& rect, HWND parent,
-                UINT id);
+    bool Create(const char* className, const char* windowName, DWORD style, const RECT& rect, HWND parent, UINT id);
     // Replaces the static placeholder `id` of `parent` by a visible HTML
     // control of the same place and identifier; false when the placeholder
     // is missing or the control cannot be created.
@@ -46,8 +45,8 @@ public:
     // Shows `url`. "app:" addresses are handed to OnAppCmd instead; an empty
     // address blanks the control. `postData` of `postLength` bytes (the
     // length of the text when 0) is sent with the request.
-    bool Navigate(const std::string& url, DWORD flags = 0, const char* target = nullptr,
-                  const char* headers = nullptr, const char* postData = nullptr, DWORD postLength = 0);
+    bool Navigate(const std::string& url, DWORD flags = 0, const char* target = nullptr, const char* headers = nullptr,
+                  const char* postData = nullptr, DWORD postLength = 0);
 
     std::string GetFullName() const;
     std::string GetType() const;

@@ -121,7 +121,9 @@ bool ReadTag(const std::string& html, size_t& pos, Tag& tag) {
     return true;
 }
 
-bool IsHeading(const std::string& name) { return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6'; }
+bool IsHeading(const std::string& name) {
+    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
 
 class Builder {
 public:
@@ -159,8 +161,8 @@ public:
         } else if (n == "head") {
             inBody_ = false;
         } else if (IsHeading(n)) {
-            Open(n == "h1" ? Block::kHeading1 : Block::kHeading2, Alignment(tag, n == "h1" ? Block::kCentre : Block::kLeft),
-                 false);
+            Open(n == "h1" ? Block::kHeading1 : Block::kHeading2,
+                 Alignment(tag, n == "h1" ? Block::kCentre : Block::kLeft), false);
         } else if (n == "p" || n == "div") {
             const std::string cls = Lower(tag.Attribute("class"));
             Open(Block::kParagraph, Alignment(tag, cls == "close" ? Block::kRight : Block::kLeft), cls == "tip");
@@ -354,10 +356,8 @@ std::wstring FromWindows1252(const std::string& bytes) {
     out.reserve(bytes.size());
     for (char ch : bytes) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 && c <= 0x9F)
-            out += kHighControls[c - 0x80] ? kHighControls[c - 0x80] : L'?';
-        else
-            out += static_cast<wchar_t>(c);
+        if (c >= 0x80 && c <= 0x9F) out += kHighControls[c - 0x80] ? kHighControls[c - 0x80] : L'?';
+        else out += static_cast<wchar_t>(c);
     }
     return out;
 }
@@ -426,10 +426,8 @@ Page Parse(const std::string& html) {
         }
         flush();
         pos = next;
-        if (tag.closing)
-            builder.EndTag(tag);
-        else
-            builder.StartTag(tag);
+        if (tag.closing) builder.EndTag(tag);
+        else builder.StartTag(tag);
     }
     flush();
     builder.Finish();

@@ -444,8 +444,7 @@ LRESULT HtmlTextView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return Wnd::WndProc(msg, wp, lp);
 }

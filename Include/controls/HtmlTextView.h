@@ -22,9 +22,9 @@ public:
     struct Colors {
         COLORREF background;  // without a picture
         COLORREF text;
-        COLORREF heading;     // second-level headings
+        COLORREF heading;  // second-level headings
         COLORREF link;
-        COLORREF rule;        // the line above a tip
+        COLORREF rule;  // the line above a tip
     };
     // Light text on the dark panels' colours.
     static Colors DefaultColors();

@@ -8,14 +8,12 @@ const int kIconSize = 16;
 
 // A 16 x 16 icon from a drawing: `draw` paints on black; black stays
 // transparent.
-HICON MakeIcon(void (*draw)(HDC dc))
-{
+HICON MakeIcon(void (*draw)(HDC dc)) {
     win::WindowDC screen(nullptr);
     win::MemDC dc(screen);
     win::AutoBitmap color(::CreateCompatibleBitmap(screen, kIconSize, kIconSize));
     win::AutoBitmap mask(::CreateBitmap(kIconSize, kIconSize, 1, 1, nullptr));
-    if (!dc.IsValid() || !color.IsValid() || !mask.IsValid())
-        return nullptr;
+    if (!dc.IsValid() || !color.IsValid() || !mask.IsValid()) return nullptr;
     {
         win::SelectObj sel(dc, color);
         RECT all{0, 0, kIconSize, kIconSize};
@@ -34,8 +32,7 @@ HICON MakeIcon(void (*draw)(HDC dc))
     return ::CreateIconIndirect(&info);
 }
 
-void DrawTick(HDC dc)
-{
+void DrawTick(HDC dc) {
     win::AutoPen pen(::CreatePen(PS_SOLID, 3, RGB(40, 200, 60)));
     win::SelectObj sel(dc, pen);
     ::MoveToEx(dc, 2, 8, nullptr);
@@ -43,8 +40,7 @@ void DrawTick(HDC dc)
     ::LineTo(dc, 13, 3);
 }
 
-void DrawCross(HDC dc)
-{
+void DrawCross(HDC dc) {
     win::AutoPen pen(::CreatePen(PS_SOLID, 3, RGB(220, 40, 40)));
     win::SelectObj sel(dc, pen);
     ::MoveToEx(dc, 3, 3, nullptr);
@@ -55,24 +51,16 @@ void DrawCross(HDC dc)
 
 }  // namespace
 
-HICON MakeTickIcon()
-{
-    return MakeIcon(DrawTick);
-}
+HICON MakeTickIcon() { return MakeIcon(DrawTick); }
 
-HICON MakeCrossIcon()
-{
-    return MakeIcon(DrawCross);
-}
+HICON MakeCrossIcon() { return MakeIcon(DrawCross); }
 
 IconButton::IconButton() {}
 
 IconButton::~IconButton() {}
 
-bool IconButton::SubclassControl(HWND hwnd)
-{
-    if (!Subclass(hwnd))
-        return false;
+bool IconButton::SubclassControl(HWND hwnd) {
+    if (!Subclass(hwnd)) return false;
     LONG_PTR style = ::GetWindowLongPtrA(hwnd_, GWL_STYLE);
     style = (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW;
     ::SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
@@ -80,22 +68,17 @@ bool IconButton::SubclassControl(HWND hwnd)
     return true;
 }
 
-void IconButton::SetIcon(HICON icon)
-{
+void IconButton::SetIcon(HICON icon) {
     m_icon.Reset(icon);
-    if (hwnd_)
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void IconButton::SetTextColor(COLORREF color)
-{
+void IconButton::SetTextColor(COLORREF color) {
     m_textColor = color;
-    if (hwnd_)
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void IconButton::Draw(HDC dc, bool pressed, bool focused)
-{
+void IconButton::Draw(HDC dc, bool pressed, bool focused) {
     RECT rc;
     ::GetClientRect(hwnd_, &rc);
     BkDialog::PaintBehind(hwnd_, dc);
@@ -133,8 +116,7 @@ void IconButton::Draw(HDC dc, bool pressed, bool focused)
     win::SelectObj selFont(dc, font);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = ::SetTextColor(dc, enabled ? m_textColor : RGB(128, 128, 128));
-    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, oldMode);
 
@@ -145,10 +127,8 @@ void IconButton::Draw(HDC dc, bool pressed, bool focused)
     }
 }
 
-bool IconButton::OnReflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result)
-{
-    if (msg != WM_DRAWITEM)
-        return false;
+bool IconButton::OnReflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+    if (msg != WM_DRAWITEM) return false;
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
     RECT rc = item->rcItem;
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
@@ -167,11 +147,9 @@ bool IconButton::OnReflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result)
     return true;
 }
 
-LRESULT IconButton::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT IconButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return TRUE;
+    case WM_ERASEBKGND: return TRUE;
     case WM_MOUSEMOVE:
         if (!m_hover) {
             TRACKMOUSEEVENT track{};
@@ -188,11 +166,8 @@ LRESULT IconButton::WndProc(UINT msg, WPARAM wp, LPARAM lp)
         m_hover = false;
         ::InvalidateRect(hwnd_, nullptr, FALSE);
         break;
-    case WM_ENABLE:
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
-        break;
-    default:
-        break;
+    case WM_ENABLE: ::InvalidateRect(hwnd_, nullptr, FALSE); break;
+    default: break;
     }
     return win::Wnd::WndProc(msg, wp, lp);
 }

@@ -7,10 +7,8 @@
 
 namespace {
 
-void ChangeStyle(HWND hwnd, int which, LONG_PTR bits, bool on)
-{
-    if (!hwnd)
-        return;
+void ChangeStyle(HWND hwnd, int which, LONG_PTR bits, bool on) {
+    if (!hwnd) return;
     LONG_PTR style = ::GetWindowLongPtrA(hwnd, which);
     style = on ? (style | bits) : (style & ~bits);
     ::SetWindowLongPtrA(hwnd, which, style);
@@ -19,13 +17,11 @@ void ChangeStyle(HWND hwnd, int which, LONG_PTR bits, bool on)
 }
 
 // The characters of a text, double-byte characters kept whole.
-std::vector<std::string> Characters(const std::string& text)
-{
+std::vector<std::string> Characters(const std::string& text) {
     std::vector<std::string> chars;
     for (size_t i = 0; i < text.size();) {
         size_t n = 1;
-        if (::IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size())
-            n = 2;
+        if (::IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) n = 2;
         chars.push_back(text.substr(i, n));
         i += n;
     }
@@ -36,74 +32,56 @@ std::vector<std::string> Characters(const std::string& text)
 
 Label::Label() {}
 
-Label::~Label()
-{
-    if (hwnd_ && m_flashRunning)
-        ::KillTimer(hwnd_, kFlashTimer);
+Label::~Label() {
+    if (hwnd_ && m_flashRunning) ::KillTimer(hwnd_, kFlashTimer);
 }
 
-void Label::SetSunken(bool sunken)
-{
+void Label::SetSunken(bool sunken) {
     ChangeStyle(hwnd_, GWL_EXSTYLE, WS_EX_STATICEDGE, sunken);
     Redraw();
 }
 
-void Label::SetBorder(bool border)
-{
+void Label::SetBorder(bool border) {
     ChangeStyle(hwnd_, GWL_STYLE, WS_BORDER, border);
     Redraw();
 }
 
-void Label::StartFlash(int kind, bool on)
-{
-    if (m_flashRunning && hwnd_)
-        ::KillTimer(hwnd_, kFlashTimer);
+void Label::StartFlash(int kind, bool on) {
+    if (m_flashRunning && hwnd_) ::KillTimer(hwnd_, kFlashTimer);
     m_flashRunning = false;
     m_flashKind = kNoFlash;
     if (on) {
         m_flashPhase = false;
-        if (hwnd_)
-            m_flashRunning = ::SetTimer(hwnd_, kFlashTimer, kFlashMs, nullptr) != 0;
+        if (hwnd_) m_flashRunning = ::SetTimer(hwnd_, kFlashTimer, kFlashMs, nullptr) != 0;
         m_flashKind = kind;
     }
     Redraw();
 }
 
-void Label::FlashText(bool on)
-{
-    StartFlash(kFlashText, on);
-}
+void Label::FlashText(bool on) { StartFlash(kFlashText, on); }
 
-void Label::FlashBackground(bool on)
-{
-    StartFlash(kFlashBackground, on);
-}
+void Label::FlashBackground(bool on) { StartFlash(kFlashBackground, on); }
 
-void Label::SetNotifyStyle(bool on)
-{
-    if (!hwnd_)
-        return;
+void Label::SetNotifyStyle(bool on) {
+    if (!hwnd_) return;
     LONG_PTR style = ::GetWindowLongPtrA(hwnd_, GWL_STYLE);
     style = on ? (style | SS_NOTIFY) : (style & ~static_cast<LONG_PTR>(SS_NOTIFY));
     ::SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
 }
 
-void Label::SetLink(bool on, bool notify)
-{
+void Label::SetLink(bool on, bool notify) {
     m_linkKind = on ? kWebLink : kNoLink;
     m_linkNotify = notify;
     SetNotifyStyle(on);
 }
 
-void Label::SetMailLink(bool on, bool notify)
-{
+void Label::SetMailLink(bool on, bool notify) {
     m_linkKind = on ? kMailLink : kNoLink;
     m_linkNotify = notify;
     SetNotifyStyle(on);
 }
 
-void Label::SetRotation(int degrees, bool on)
-{
+void Label::SetRotation(int degrees, bool on) {
     m_style.logFont.lfEscapement = degrees * 10;
     m_style.logFont.lfOrientation = degrees * 10;
     m_style.MakeFont();
@@ -111,35 +89,29 @@ void Label::SetRotation(int degrees, bool on)
     Redraw();
 }
 
-void Label::SetAutoSize(bool width, bool height)
-{
+void Label::SetAutoSize(bool width, bool height) {
     m_autoWidth = width;
     m_autoHeight = height;
     Redraw();
 }
 
-void Label::SetVertical(bool vertical)
-{
+void Label::SetVertical(bool vertical) {
     m_vertical = vertical;
     Redraw();
 }
 
-void Label::SetColumns(bool wrap)
-{
+void Label::SetColumns(bool wrap) {
     m_columnWrap = wrap;
     Redraw();
 }
 
-void Label::SetRightToLeft(bool rightToLeft)
-{
+void Label::SetRightToLeft(bool rightToLeft) {
     m_rightToLeft = rightToLeft;
     Redraw();
 }
 
-void Label::Click()
-{
-    if (m_linkKind == kNoLink)
-        return;
+void Label::Click() {
+    if (m_linkKind == kNoLink) return;
     if (m_linkNotify) {
         HWND parent = hwnd_ ? ::GetParent(hwnd_) : nullptr;
         if (parent) {
@@ -149,16 +121,12 @@ void Label::Click()
         return;
     }
     const std::string text = GetText();
-    if (m_linkKind == kWebLink)
-        seam::ShellOpen("open", m_linkTarget.empty() ? text : m_linkTarget);
-    else
-        seam::ShellOpen(nullptr, "mailto:" + text);
+    if (m_linkKind == kWebLink) seam::ShellOpen("open", m_linkTarget.empty() ? text : m_linkTarget);
+    else seam::ShellOpen(nullptr, "mailto:" + text);
 }
 
-std::string Label::WrapByCharacters(const std::string& text, int perLine)
-{
-    if (perLine <= 0)
-        return text;
+std::string Label::WrapByCharacters(const std::string& text, int perLine) {
+    if (perLine <= 0) return text;
     std::string out;
     int count = 0;
     for (const std::string& c : Characters(text)) {
@@ -177,14 +145,11 @@ std::string Label::WrapByCharacters(const std::string& text, int perLine)
     return out;
 }
 
-bool Label::IsPlain() const
-{
-    return !m_vertical && !m_columnWrap && !m_rotated && m_flashKind == kNoFlash && !m_autoWidth &&
-           !m_autoHeight;
+bool Label::IsPlain() const {
+    return !m_vertical && !m_columnWrap && !m_rotated && m_flashKind == kNoFlash && !m_autoWidth && !m_autoHeight;
 }
 
-void Label::DrawVertical(HDC dc, const std::string& text, const RECT& rc, COLORREF color)
-{
+void Label::DrawVertical(HDC dc, const std::string& text, const RECT& rc, COLORREF color) {
     const int cellW = m_cellWidth > 0 ? m_cellWidth : 8;
     const int cellH = m_cellHeight > 0 ? m_cellHeight : 16;
     const COLORREF old = ::SetTextColor(dc, color);
@@ -193,8 +158,7 @@ void Label::DrawVertical(HDC dc, const std::string& text, const RECT& rc, COLORR
     const std::vector<std::string> chars = Characters(text);
     for (size_t i = 0; i < chars.size(); ++i) {
         const std::string& c = chars[i];
-        if (c == "\r")
-            continue;
+        if (c == "\r") continue;
         if (c == "\n") {
             if (m_columnWrap) {
                 ++column;
@@ -216,8 +180,7 @@ void Label::DrawVertical(HDC dc, const std::string& text, const RECT& rc, COLORR
     ::SetTextColor(dc, old);
 }
 
-void Label::DrawRotated(HDC dc, const std::string& text, const RECT& rc, COLORREF color)
-{
+void Label::DrawRotated(HDC dc, const std::string& text, const RECT& rc, COLORREF color) {
     const COLORREF old = ::SetTextColor(dc, color);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const UINT oldAlign = ::SetTextAlign(dc, TA_BASELINE | TA_CENTER);
@@ -227,8 +190,7 @@ void Label::DrawRotated(HDC dc, const std::string& text, const RECT& rc, COLORRE
     ::SetTextColor(dc, old);
 }
 
-void Label::Paint(HDC dc, const RECT& client)
-{
+void Label::Paint(HDC dc, const RECT& client) {
     win::SelectObj font(dc, m_style.Font());
     // One double-byte character's cell.
     SIZE cell{0, 0};
@@ -242,16 +204,13 @@ void Label::Paint(HDC dc, const RECT& client)
     }
 
     std::string text = GetText();
-    if (!m_vertical && m_columnWrap)
-        text = WrapByCharacters(text, m_charsPerLine);
+    if (!m_vertical && m_columnWrap) text = WrapByCharacters(text, m_charsPerLine);
     RECT rc = client;
     if (m_autoWidth || m_autoHeight) {
         RECT extent = client;
         ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &extent, TextFormat(text) | DT_CALCRECT);
-        if (m_autoWidth && extent.right < rc.right)
-            rc.right = extent.right;
-        if (m_autoHeight && extent.bottom < rc.bottom)
-            rc.bottom = extent.bottom;
+        if (m_autoWidth && extent.right < rc.right) rc.right = extent.right;
+        if (m_autoHeight && extent.bottom < rc.bottom) rc.bottom = extent.bottom;
     }
 
     const bool dark = !m_flashPhase;  // phase 0 of a flash
@@ -265,22 +224,17 @@ void Label::Paint(HDC dc, const RECT& client)
             m_style.FillBackground(dc, rc);
         }
     }
-    if (m_flashKind == kFlashText && dark)
-        textColor = m_style.bkColor;
+    if (m_flashKind == kFlashText && dark) textColor = m_style.bkColor;
     if (!m_enabled) {
         PaintText(dc, rc);
         return;
     }
-    if (m_rotated)
-        DrawRotated(dc, text, rc, textColor);
-    else if (m_vertical)
-        DrawVertical(dc, text, rc, textColor);
-    else
-        m_style.DrawText(dc, text, rc, TextFormat(text), textColor);
+    if (m_rotated) DrawRotated(dc, text, rc, textColor);
+    else if (m_vertical) DrawVertical(dc, text, rc, textColor);
+    else m_style.DrawText(dc, text, rc, TextFormat(text), textColor);
 }
 
-LRESULT Label::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT Label::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_TIMER:
         if (wp == kFlashTimer && m_flashRunning) {
@@ -302,12 +256,10 @@ LRESULT Label::WndProc(UINT msg, WPARAM wp, LPARAM lp)
         }
         break;
     case WM_DESTROY:
-        if (m_flashRunning)
-            ::KillTimer(hwnd_, kFlashTimer);
+        if (m_flashRunning) ::KillTimer(hwnd_, kFlashTimer);
         m_flashRunning = false;
         break;
-    default:
-        break;
+    default: break;
     }
     return MyStatic::WndProc(msg, wp, lp);
 }

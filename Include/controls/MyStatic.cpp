@@ -4,13 +4,10 @@ MyStatic::MyStatic() : m_style(::GetSysColor(COLOR_WINDOWTEXT)) {}
 
 MyStatic::~MyStatic() {}
 
-bool MyStatic::Create(const char* text, DWORD style, const RECT& rect, HWND parent, int id)
-{
-    if (hwnd_)
-        return false;
+bool MyStatic::Create(const char* text, DWORD style, const RECT& rect, HWND parent, int id) {
+    if (hwnd_) return false;
     HWND hwnd = win::CreateChildControl("STATIC", text, style, rect, parent, id);
-    if (!hwnd)
-        return false;
+    if (!hwnd) return false;
     if (!SubclassControl(hwnd)) {
         ::DestroyWindow(hwnd);
         return false;
@@ -18,110 +15,89 @@ bool MyStatic::Create(const char* text, DWORD style, const RECT& rect, HWND pare
     return true;
 }
 
-bool MyStatic::SubclassControl(HWND hwnd)
-{
-    if (!Subclass(hwnd))
-        return false;
+bool MyStatic::SubclassControl(HWND hwnd) {
+    if (!Subclass(hwnd)) return false;
     OnAttached();
     return true;
 }
 
-void MyStatic::OnAttached()
-{
+void MyStatic::OnAttached() {
     m_style.TakeFont(hwnd_);
     m_enabled = ::IsWindowEnabled(hwnd_) != FALSE;
     if (m_style.transparent) {
-        ::SetWindowLongPtrA(hwnd_, GWL_EXSTYLE,
-                            ::GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+        ::SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ::GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     }
 }
 
-void MyStatic::SetFont(const LOGFONTA& logFont)
-{
+void MyStatic::SetFont(const LOGFONTA& logFont) {
     m_style.SetFont(logFont);
     Redraw();
 }
 
-void MyStatic::SetFontName(const char* name, BYTE charset)
-{
+void MyStatic::SetFontName(const char* name, BYTE charset) {
     m_style.SetFaceName(name, charset);
     Redraw();
 }
 
-void MyStatic::SetFontSize(int points)
-{
+void MyStatic::SetFontSize(int points) {
     m_style.SetFontSize(points);
     Redraw();
 }
 
-void MyStatic::SetBold(bool bold)
-{
+void MyStatic::SetBold(bool bold) {
     m_style.SetBold(bold);
     Redraw();
 }
 
-void MyStatic::SetUnderline(bool underline)
-{
+void MyStatic::SetUnderline(bool underline) {
     m_style.SetUnderline(underline);
     Redraw();
 }
 
-void MyStatic::SetItalic(bool italic)
-{
+void MyStatic::SetItalic(bool italic) {
     m_style.SetItalic(italic);
     Redraw();
 }
 
-void MyStatic::SetTextColor(COLORREF color)
-{
+void MyStatic::SetTextColor(COLORREF color) {
     m_style.textColor = color;
     Redraw();
 }
 
-void MyStatic::SetShadowColor(COLORREF color)
-{
+void MyStatic::SetShadowColor(COLORREF color) {
     m_style.shadowColor = color;
     Redraw();
 }
 
-void MyStatic::SetBkColor(COLORREF color, COLORREF color2, bool gradient)
-{
+void MyStatic::SetBkColor(COLORREF color, COLORREF color2, bool gradient) {
     m_style.SetBkColor(color, color2, gradient);
     Redraw();
 }
 
-void MyStatic::SetTransparent(bool transparent)
-{
+void MyStatic::SetTransparent(bool transparent) {
     m_style.transparent = transparent;
     if (hwnd_ && transparent) {
-        ::SetWindowLongPtrA(hwnd_, GWL_EXSTYLE,
-                            ::GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+        ::SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ::GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     }
     Redraw();
 }
 
-void MyStatic::SetRaisedText(bool raised, int style)
-{
+void MyStatic::SetRaisedText(bool raised, int style) {
     m_style.raised = raised;
     m_style.raisedStyle = style;
     Redraw();
 }
 
-void MyStatic::SetText(const std::string& text)
-{
-    if (!hwnd_)
-        return;
+void MyStatic::SetText(const std::string& text) {
+    if (!hwnd_) return;
     const bool visible = ::IsWindowVisible(hwnd_) != FALSE;
-    if (visible)
-        ::ShowWindow(hwnd_, SW_HIDE);
+    if (visible) ::ShowWindow(hwnd_, SW_HIDE);
     ::SetWindowTextA(hwnd_, text.c_str());
-    if (visible)
-        ::ShowWindow(hwnd_, SW_SHOW);
+    if (visible) ::ShowWindow(hwnd_, SW_SHOW);
     Redraw();
 }
 
-UINT MyStatic::TextFormat(const std::string& text) const
-{
+UINT MyStatic::TextFormat(const std::string& text) const {
     const LONG_PTR style = hwnd_ ? ::GetWindowLongPtrA(hwnd_, GWL_STYLE) : 0;
     UINT format = 0;
     switch (style & SS_TYPEMASK) {
@@ -131,21 +107,16 @@ UINT MyStatic::TextFormat(const std::string& text) const
     default: format = DT_LEFT | DT_WORDBREAK; break;
     }
     if (style & SS_CENTERIMAGE) {
-        if (text.find("\r\n") == std::string::npos)
-            format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-        else
-            format = DT_CENTER | DT_WORDBREAK;
+        if (text.find("\r\n") == std::string::npos) format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        else format = DT_CENTER | DT_WORDBREAK;
     }
-    if (text.find('\t') != std::string::npos)
-        format |= DT_EXPANDTABS;
+    if (text.find('\t') != std::string::npos) format |= DT_EXPANDTABS;
     return format;
 }
 
-void MyStatic::PaintText(HDC dc, const RECT& client)
-{
+void MyStatic::PaintText(HDC dc, const RECT& client) {
     const std::string text = GetText();
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     win::SelectObj font(dc, m_style.Font());
     const UINT format = TextFormat(text);
     if (m_enabled) {
@@ -163,25 +134,20 @@ void MyStatic::PaintText(HDC dc, const RECT& client)
     ::SetBkMode(dc, oldMode);
 }
 
-void MyStatic::Paint(HDC dc, const RECT& client)
-{
-    if (!m_style.transparent)
-        m_style.FillBackground(dc, client);
+void MyStatic::Paint(HDC dc, const RECT& client) {
+    if (!m_style.transparent) m_style.FillBackground(dc, client);
     PaintText(dc, client);
 }
 
-LRESULT MyStatic::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT MyStatic::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return TRUE;
+    case WM_ERASEBKGND: return TRUE;
     case WM_PAINT: {
         win::PaintDC paint(hwnd_);
         RECT client;
         ::GetClientRect(hwnd_, &client);
         const int w = client.right, h = client.bottom;
-        if (w <= 0 || h <= 0)
-            return 0;
+        if (w <= 0 || h <= 0) return 0;
         // Off screen over a copy of what is there (the parent's picture for
         // a transparent control), then in one copy to the screen.
         win::MemDC mem(paint);
@@ -217,26 +183,22 @@ LRESULT MyStatic::WndProc(UINT msg, WPARAM wp, LPARAM lp)
         ::InvalidateRect(hwnd_, nullptr, FALSE);
         return r;
     }
-    default:
-        break;
+    default: break;
     }
     return win::Wnd::WndProc(msg, wp, lp);
 }
 
-void MyStatic::Redraw()
-{
+void MyStatic::Redraw() {
     // A window not on the screen (its own or a parent's hiding) is painted
     // whole when it is shown: until then a redraw has nothing to do.
-    if (!hwnd_ || !::IsWindowVisible(hwnd_))
-        return;
+    if (!hwnd_ || !::IsWindowVisible(hwnd_)) return;
     HWND parent = ::GetParent(hwnd_);
     if (m_style.transparent && parent) {
         // The parent's picture shows through: it paints first.
         RECT rc;
         ::GetWindowRect(hwnd_, &rc);
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
-        ::RedrawWindow(parent, &rc, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     // An opaque control covers its area: repainting it alone does not flicker.
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -23,12 +23,11 @@ public:
     // Bitmap files (empty or null: none). Releases the previous images. An
     // empty disabled name takes the normal image again. With a mask the
     // window takes the mask's shape and, in draw mode 0, its size.
-    void SetImages(const char* normal, const char* down, const char* over, const char* disabled,
-                   const char* focus, const char* mask, int drawMode = 1, bool border = true,
-                   int focusMargin = 0);
+    void SetImages(const char* normal, const char* down, const char* over, const char* disabled, const char* focus,
+                   const char* mask, int drawMode = 1, bool border = true, int focusMargin = 0);
     // The same from bitmap resources of the program (0: none).
-    void SetImages(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
-                   int drawMode = 1, bool border = true, int focusMargin = 0);
+    void SetImages(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask, int drawMode = 1,
+                   bool border = true, int focusMargin = 0);
 
     bool IsChecked() const { return m_checked; }
     int ButtonType() const { return m_type; }
@@ -41,10 +40,9 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void TakeImages(const SkinImage::Picture& normal, const SkinImage::Picture& down,
-                    const SkinImage::Picture& over, const SkinImage::Picture& disabled,
-                    const SkinImage::Picture& focus, const SkinImage::Picture& mask, int drawMode,
-                    bool border, int focusMargin);
+    void TakeImages(const SkinImage::Picture& normal, const SkinImage::Picture& down, const SkinImage::Picture& over,
+                    const SkinImage::Picture& disabled, const SkinImage::Picture& focus, const SkinImage::Picture& mask,
+                    int drawMode, bool border, int focusMargin);
     void ApplyMask();
     void SetCheck(bool checked);
     void Paint(HDC dc, const DRAWITEMSTRUCT& item);

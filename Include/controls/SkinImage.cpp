@@ -9,29 +9,20 @@
 
 namespace SkinImage {
 
-int NormalizeDrawMode(int mode)
-{
-    if (mode < 0)
-        return kCopy;
-    if (mode > kStretch)
-        return kTile;
+int NormalizeDrawMode(int mode) {
+    if (mode < 0) return kCopy;
+    if (mode > kStretch) return kTile;
     return mode;
 }
 
-HBITMAP LoadFile(const std::string& path)
-{
-    if (path.empty())
-        return nullptr;
-    return static_cast<HBITMAP>(
-        ::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+HBITMAP LoadFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return static_cast<HBITMAP>(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 }
 
 namespace {
 
-HGDIOBJ LoadFileObject(const void* path)
-{
-    return LoadFile(*static_cast<const std::string*>(path));
-}
+HGDIOBJ LoadFileObject(const void* path) { return LoadFile(*static_cast<const std::string*>(path)); }
 
 }  // namespace
 
@@ -39,10 +30,8 @@ namespace {
 
 // The table key of a picture file: its name, size and time of the last
 // write (empty when it is no file).
-std::string KeyOfFile(const std::string& path)
-{
-    if (path.empty())
-        return std::string();
+std::string KeyOfFile(const std::string& path) {
+    if (path.empty()) return std::string();
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -56,84 +45,65 @@ std::string KeyOfFile(const std::string& path)
     return "file:" + key + stamp;
 }
 
-win::SharedBitmap ShareKeyedFile(const std::string& key, const std::string& path)
-{
-    if (key.empty())
-        return win::SharedBitmap();
+win::SharedBitmap ShareKeyedFile(const std::string& key, const std::string& path) {
+    if (key.empty()) return win::SharedBitmap();
     return win::SharedBitmap(win::SharedGdiRef::Acquire(key, &LoadFileObject, &path));
 }
 
 }  // namespace
 
-win::SharedBitmap ShareFile(const std::string& path)
-{
-    return ShareKeyedFile(KeyOfFile(path), path);
+win::SharedBitmap ShareFile(const std::string& path) { return ShareKeyedFile(KeyOfFile(path), path); }
+
+win::SharedBitmap ShareResource(UINT id) {
+    if (id == 0) return win::SharedBitmap();
+    return win::SharedBitmap::Adopt(
+        static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
 }
 
-win::SharedBitmap ShareResource(UINT id)
-{
-    if (id == 0)
-        return win::SharedBitmap();
-    return win::SharedBitmap::Adopt(static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
-}
-
-Picture Picture::File(const char* path)
-{
+Picture Picture::File(const char* path) {
     Picture picture;
-    if (path)
-        picture.m_path = path;
+    if (path) picture.m_path = path;
     return picture;
 }
 
-Picture Picture::Ready(const win::SharedBitmap& bitmap)
-{
+Picture Picture::Ready(const win::SharedBitmap& bitmap) {
     Picture picture;
     picture.m_bitmap = bitmap;
     return picture;
 }
 
-HBITMAP Picture::Get() const
-{
+HBITMAP Picture::Get() const {
     if (!m_path.empty() && !m_decoded) {
         m_key = KeyOfFile(m_path);
         m_bitmap = ShareKeyedFile(m_key, m_path);
-        if (!m_bitmap.IsValid())
-            m_key.clear();
+        if (!m_bitmap.IsValid()) m_key.clear();
         m_decoded = true;
     }
     return m_bitmap.Get();
 }
 
-std::string Picture::CurrentKey() const
-{
-    if (m_path.empty())
-        return std::string();
+std::string Picture::CurrentKey() const {
+    if (m_path.empty()) return std::string();
     return m_decoded ? m_key : KeyOfFile(m_path);
 }
 
-void Picture::Release() const
-{
-    if (m_path.empty())
-        return;
+void Picture::Release() const {
+    if (m_path.empty()) return;
     m_bitmap.Reset();
     m_key.clear();
     m_decoded = false;
 }
 
-SIZE Size(HBITMAP bitmap)
-{
+SIZE Size(HBITMAP bitmap) {
     BITMAP bm{};
-    if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm))
-        return SIZE{0, 0};
+    if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm)) return SIZE{0, 0};
     return SIZE{bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight};
 }
 
 namespace {
 
 // Region of `count` rectangles from `first`, in band order.
-HRGN RegionOfRects(const std::vector<RECT>& rects, size_t first, size_t count)
-{
+HRGN RegionOfRects(const std::vector<RECT>& rects, size_t first, size_t count) {
     std::vector<char> buffer(sizeof(RGNDATAHEADER) + count * sizeof(RECT));
     auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
     data->rdh.dwSize = sizeof(RGNDATAHEADER);
@@ -155,8 +125,7 @@ HRGN RegionOfRects(const std::vector<RECT>& rects, size_t first, size_t count)
 }
 
 // The top-left `size` pixels of `bitmap` as 32-bit BGRX rows, top row first.
-bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
-{
+bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = size.cx;
@@ -169,16 +138,14 @@ bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
     win::MemDC target(screen);
     void* bits = nullptr;
     win::AutoBitmap copy(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!source.IsValid() || !target.IsValid() || !copy.IsValid() || !bits)
-        return false;
+    if (!source.IsValid() || !target.IsValid() || !copy.IsValid() || !bits) return false;
     {
         win::SelectObj from(source, bitmap);
         win::SelectObj to(target, copy);
         // A monochrome mask: 0 is black, 1 white.
         ::SetTextColor(target, RGB(0, 0, 0));
         ::SetBkColor(target, RGB(255, 255, 255));
-        if (!::BitBlt(target, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY))
-            return false;
+        if (!::BitBlt(target, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY)) return false;
         ::GdiFlush();
     }
     const DWORD* p = static_cast<const DWORD*>(bits);
@@ -186,19 +153,16 @@ bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
     return true;
 }
 
-bool SameRuns(const std::vector<RECT>& rects, size_t a, size_t b, size_t count)
-{
+bool SameRuns(const std::vector<RECT>& rects, size_t a, size_t b, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (rects[a + i].left != rects[b + i].left || rects[a + i].right != rects[b + i].right)
-            return false;
+        if (rects[a + i].left != rects[b + i].left || rects[a + i].right != rects[b + i].right) return false;
     }
     return true;
 }
 
 }  // namespace
 
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
-{
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent) {
     return CreateRegionFromBitmap(bitmap, SIZE{0, 0}, transparent);
 }
 
@@ -209,18 +173,15 @@ namespace {
 // widens that band instead. With a `tolerance`, pixels whose red, green and
 // blue are each at most that much below the transparent colour's count as
 // transparent too. False when the bitmap cannot be read.
-bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<RECT>& rects, int tolerance = 0)
-{
+bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<RECT>& rects, int tolerance = 0) {
     std::vector<DWORD> pixels;
-    if (!ReadPixels(bitmap, size, pixels))
-        return false;
+    if (!ReadPixels(bitmap, size, pixels)) return false;
     const DWORD key = (static_cast<DWORD>(GetRValue(transparent)) << 16) |
                       (static_cast<DWORD>(GetGValue(transparent)) << 8) | GetBValue(transparent);
     const DWORD below = tolerance > 0 ? static_cast<DWORD>(tolerance) : 0;
     auto within = [below](DWORD value, DWORD target) { return value <= target && value + below >= target; };
     auto clear = [&](DWORD pixel) {
-        if (below == 0)
-            return (pixel & 0xFFFFFF) == key;
+        if (below == 0) return (pixel & 0xFFFFFF) == key;
         return within((pixel >> 16) & 0xFF, (key >> 16) & 0xFF) && within((pixel >> 8) & 0xFF, (key >> 8) & 0xFF) &&
                within(pixel & 0xFF, key & 0xFF);
     };
@@ -231,21 +192,17 @@ bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<REC
         const size_t rowFirst = rects.size();
         LONG x = 0;
         while (x < size.cx) {
-            while (x < size.cx && clear(row[x]))
-                ++x;
-            if (x >= size.cx)
-                break;
+            while (x < size.cx && clear(row[x])) ++x;
+            if (x >= size.cx) break;
             const LONG start = x;
-            while (x < size.cx && !clear(row[x]))
-                ++x;
+            while (x < size.cx && !clear(row[x])) ++x;
             rects.push_back(RECT{start, y, x, y + 1});
         }
         const size_t rowCount = rects.size() - rowFirst;
         if (rowCount > 0 && rowCount == bandCount && rects[bandFirst].bottom == y &&
             SameRuns(rects, bandFirst, rowFirst, rowCount)) {
             rects.resize(rowFirst);
-            for (size_t i = 0; i < bandCount; ++i)
-                rects[bandFirst + i].bottom = y + 1;
+            for (size_t i = 0; i < bandCount; ++i) rects[bandFirst + i].bottom = y + 1;
         } else if (rowCount > 0) {
             bandFirst = rowFirst;
             bandCount = rowCount;
@@ -255,10 +212,8 @@ bool ShapeRects(HBITMAP bitmap, SIZE size, COLORREF transparent, std::vector<REC
 }
 
 // The region of `rects` (none: an empty region); null when it cannot be made.
-HRGN RegionOfShape(const std::vector<RECT>& rects)
-{
-    if (rects.empty())
-        return ::CreateRectRgn(0, 0, 0, 0);
+HRGN RegionOfShape(const std::vector<RECT>& rects) {
+    if (rects.empty()) return ::CreateRectRgn(0, 0, 0, 0);
 
     // ExtCreateRegion takes the rectangles in batches (some systems refuse
     // very long lists); the parts are joined pairwise, so the joining costs
@@ -269,44 +224,34 @@ HRGN RegionOfShape(const std::vector<RECT>& rects)
     for (size_t first = 0; first < rects.size() && ok; first += kBatch) {
         const size_t count = rects.size() - first < kBatch ? rects.size() - first : kBatch;
         win::AutoRgn part(RegionOfRects(rects, first, count));
-        if (part.IsValid())
-            parts.push_back(std::move(part));
-        else
-            ok = false;
+        if (part.IsValid()) parts.push_back(std::move(part));
+        else ok = false;
     }
     while (ok && parts.size() > 1) {
         size_t kept = 0;
         for (size_t i = 0; i < parts.size(); i += 2) {
             if (i + 1 < parts.size()) {
-                if (::CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR) == ERROR)
-                    ok = false;
+                if (::CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR) == ERROR) ok = false;
                 parts[i + 1].Reset();
             }
-            if (kept != i)
-                parts[kept] = std::move(parts[i]);
+            if (kept != i) parts[kept] = std::move(parts[i]);
             ++kept;
         }
         parts.resize(kept);
     }
-    if (!ok)
-        return nullptr;  // the parts go with the vector
+    if (!ok) return nullptr;  // the parts go with the vector
     return parts.front().Release();
 }
 
 }  // namespace
 
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent, int tolerance)
-{
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent, int tolerance) {
     SIZE size = Size(bitmap);
-    if (!bitmap || size.cx <= 0 || size.cy <= 0)
-        return nullptr;
-    if (limit.cx > 0 && limit.cx < size.cx)
-        size.cx = limit.cx;
-    if (limit.cy > 0 && limit.cy < size.cy)
-        size.cy = limit.cy;
+    if (!bitmap || size.cx <= 0 || size.cy <= 0) return nullptr;
+    if (limit.cx > 0 && limit.cx < size.cx) size.cx = limit.cx;
+    if (limit.cy > 0 && limit.cy < size.cy) size.cy = limit.cy;
     std::vector<RECT> rects;
-    if (!ShapeRects(bitmap, size, transparent, rects, tolerance))
-        return nullptr;
+    if (!ShapeRects(bitmap, size, transparent, rects, tolerance)) return nullptr;
     return RegionOfShape(rects);
 }
 
@@ -314,8 +259,7 @@ namespace {
 
 // The part of a mask of size `full` that `hwnd` can show: its own size, or,
 // before it has one, its parent's client area (else the screen's).
-SIZE ShapeSize(HWND hwnd, SIZE full)
-{
+SIZE ShapeSize(HWND hwnd, SIZE full) {
     RECT window{0, 0, 0, 0};
     ::GetWindowRect(hwnd, &window);
     SIZE limit{window.right - window.left, window.bottom - window.top};
@@ -329,11 +273,9 @@ SIZE ShapeSize(HWND hwnd, SIZE full)
     return SIZE{full.cx < limit.cx ? full.cx : limit.cx, full.cy < limit.cy ? full.cy : limit.cy};
 }
 
-void SetShape(HWND hwnd, HRGN shape, SIZE used, int drawMode)
-{
+void SetShape(HWND hwnd, HRGN shape, SIZE used, int drawMode) {
     win::AutoRgn region(shape);
-    if (region.IsValid() && ::SetWindowRgn(hwnd, region, TRUE))
-        region.Release();  // the window owns it now
+    if (region.IsValid() && ::SetWindowRgn(hwnd, region, TRUE)) region.Release();  // the window owns it now
     if (NormalizeDrawMode(drawMode) == kCopy)
         ::SetWindowPos(hwnd, nullptr, 0, 0, used.cx, used.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -347,13 +289,11 @@ struct ShapeTable {
     ShapeTable() { ::InitializeCriticalSection(&lock); }
     // Copies the entry of `key` of `entries` into `value`; false when none.
     template <typename T>
-    bool Find(const std::map<std::string, T>& entries, const std::string& key, T& value)
-    {
+    bool Find(const std::map<std::string, T>& entries, const std::string& key, T& value) {
         ::EnterCriticalSection(&lock);
         auto found = entries.find(key);
         const bool known = found != entries.end();
-        if (known)
-            value = found->second;
+        if (known) value = found->second;
         ::LeaveCriticalSection(&lock);
         return known;
     }
@@ -362,26 +302,21 @@ struct ShapeTable {
     std::map<std::string, SIZE> sizes;
 };
 
-ShapeTable& Shapes()
-{
+ShapeTable& Shapes() {
     static ShapeTable* table = new ShapeTable();  // never destroyed, as the picture table
     return *table;
 }
 
 }  // namespace
 
-void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode)
-{
-    if (!hwnd || !mask)
-        return;
+void ShapeWindow(HWND hwnd, HBITMAP mask, int drawMode) {
+    if (!hwnd || !mask) return;
     const SIZE used = ShapeSize(hwnd, Size(mask));
     SetShape(hwnd, CreateRegionFromBitmap(mask, used), used, drawMode);
 }
 
-void ShapeWindow(HWND hwnd, const Picture& mask, int drawMode)
-{
-    if (!hwnd)
-        return;
+void ShapeWindow(HWND hwnd, const Picture& mask, int drawMode) {
+    if (!hwnd) return;
     const std::string fileKey = mask.CurrentKey();
     if (fileKey.empty()) {
         ShapeWindow(hwnd, mask.Get(), drawMode);
@@ -422,35 +357,29 @@ void ShapeWindow(HWND hwnd, const Picture& mask, int drawMode)
 
 namespace {
 
-void Blit(HDC dc, const RECT& rect, HDC src, SIZE size, int drawMode, DWORD rop)
-{
+void Blit(HDC dc, const RECT& rect, HDC src, SIZE size, int drawMode, DWORD rop) {
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
     if (drawMode == kStretch) {
         ::SetStretchBltMode(dc, COLORONCOLOR);
         ::StretchBlt(dc, rect.left, rect.top, w, h, src, 0, 0, size.cx, size.cy, rop);
     } else {
-        ::BitBlt(dc, rect.left, rect.top, size.cx < w ? size.cx : w, size.cy < h ? size.cy : h, src, 0,
-                 0, rop);
+        ::BitBlt(dc, rect.left, rect.top, size.cx < w ? size.cx : w, size.cy < h ? size.cy : h, src, 0, 0, rop);
     }
 }
 
 }  // namespace
 
-void DrawImage(HDC dc, HBITMAP image, HBITMAP mask, const RECT& rect, int drawMode)
-{
+void DrawImage(HDC dc, HBITMAP image, HBITMAP mask, const RECT& rect, int drawMode) {
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
-    if (!dc || !image || w <= 0 || h <= 0)
-        return;
+    if (!dc || !image || w <= 0 || h <= 0) return;
     drawMode = NormalizeDrawMode(drawMode);
     const SIZE size = Size(image);
-    if (size.cx <= 0 || size.cy <= 0)
-        return;
+    if (size.cx <= 0 || size.cy <= 0) return;
 
     win::MemDC imageDc(dc);
-    if (!imageDc.IsValid())
-        return;
+    if (!imageDc.IsValid()) return;
     win::SelectObj selImage(imageDc, image);
 
     if (drawMode == kTile) {
@@ -473,8 +402,7 @@ void DrawImage(HDC dc, HBITMAP image, HBITMAP mask, const RECT& rect, int drawMo
     win::MemDC work(dc);
     win::AutoBitmap workBitmap(::CreateCompatibleBitmap(dc, w, h));
     win::MemDC maskDc(dc);
-    if (!work.IsValid() || !workBitmap.IsValid() || !maskDc.IsValid())
-        return;
+    if (!work.IsValid() || !workBitmap.IsValid() || !maskDc.IsValid()) return;
     win::SelectObj selWork(work, workBitmap);
     win::SelectObj selMask(maskDc, mask);
     const SIZE maskSize = Size(mask);

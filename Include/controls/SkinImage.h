@@ -77,8 +77,7 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent = kTransparent)
 // Rows with the same runs as the row above join its rectangles. With a
 // `tolerance`, a pixel whose red, green and blue are each at most that much
 // below the transparent colour's counts as transparent too.
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent = kTransparent,
-                            int tolerance = 0);
+HRGN CreateRegionFromBitmap(HBITMAP bitmap, SIZE limit, COLORREF transparent = kTransparent, int tolerance = 0);
 
 // Shapes `hwnd` by `mask` (white outside) cut to what the window can show:
 // its size, or before it has one its parent's client area. In draw mode

@@ -17,11 +17,10 @@ public:
 
     // Bitmap files (empty or null: none). Releases the previous images. With
     // a mask the window takes the mask's shape and, in draw mode 0, its size.
-    void SetImages(const char* image0, const char* image1, const char* image2, const char* image3,
-                   const char* image4, const char* mask, int drawMode = 1);
+    void SetImages(const char* image0, const char* image1, const char* image2, const char* image3, const char* image4,
+                   const char* mask, int drawMode = 1);
     // The same from bitmap resources of the program (0: none).
-    void SetImages(UINT image0, UINT image1, UINT image2, UINT image3, UINT image4, UINT mask,
-                   int drawMode = 1);
+    void SetImages(UINT image0, UINT image1, UINT image2, UINT image3, UINT image4, UINT mask, int drawMode = 1);
 
     // Selects image 0 .. 4 and repaints the area; other values are ignored.
     void SetState(int index);

@@ -32,10 +32,9 @@ public:
     RECT GetPosition(int part) const;
 
     void SetButtonImages(const char* normal, const char* down, const char* over, const char* disabled,
-                         const char* focus, const char* mask, int drawMode, bool border,
-                         int focusMargin);
-    void SetIndicatorImages(const char* image0, const char* image1, const char* image2,
-                            const char* image3, const char* image4, const char* mask, int drawMode);
+                         const char* focus, const char* mask, int drawMode, bool border, int focusMargin);
+    void SetIndicatorImages(const char* image0, const char* image1, const char* image2, const char* image3,
+                            const char* image4, const char* mask, int drawMode);
 
     // Text and font settings of part 0, 1 or 2 (other parts: nothing).
     void SetFontName(const char* name, BYTE charset, int part);

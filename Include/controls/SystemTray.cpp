@@ -20,9 +20,7 @@ const DWORD kDataSize = NOTIFYICONDATAA_V1_SIZE;
 HWND g_parking = nullptr;
 CSystemTray::NotifyHook g_notifyHook = nullptr;
 
-LRESULT CALLBACK ParkingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return ::DefWindowProcA(hwnd, msg, wp, lp);
-}
+LRESULT CALLBACK ParkingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcA(hwnd, msg, wp, lp); }
 
 }  // namespace
 
@@ -36,8 +34,7 @@ CSystemTray::~CSystemTray() {
     if (hwnd_) Destroy();
 }
 
-bool CSystemTray::Create(HWND parent, UINT callbackMessage, const char* tip, HICON icon, UINT id,
-                         bool hidden) {
+bool CSystemTray::Create(HWND parent, UINT callbackMessage, const char* tip, HICON icon, UINT id, bool hidden) {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof(version);
     ::GetVersionExA(&version);
@@ -292,10 +289,8 @@ RECT CSystemTray::TrayAreaRect() {
                 if (lstrcmpiA(cls, "TrayClockWClass") == 0) {
                     RECT clock;
                     ::GetWindowRect(hwnd, &clock);
-                    if (walk->rect->bottom - clock.bottom > 5)
-                        walk->rect->top = clock.bottom;  // a vertical taskbar
-                    else
-                        walk->rect->right = clock.left;
+                    if (walk->rect->bottom - clock.bottom > 5) walk->rect->top = clock.bottom;  // a vertical taskbar
+                    else walk->rect->right = clock.left;
                     return FALSE;
                 }
                 return TRUE;
@@ -347,8 +342,7 @@ void CSystemTray::MaximiseFromTray(HWND window) {
         ::SetWindowLongPtrA(window, GWLP_HWNDPARENT, 0);
     }
     ::ShowWindow(window, ::IsIconic(window) ? SW_RESTORE : SW_SHOW);
-    ::RedrawWindow(window, nullptr, nullptr,
-                   RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
     if (g_parking && ::IsWindow(g_parking)) ::SetActiveWindow(g_parking);
     ::SetActiveWindow(window);
     ::SetForegroundWindow(window);

@@ -8,61 +8,37 @@ TSliderCtrl::TSliderCtrl() {}
 
 TSliderCtrl::~TSliderCtrl() {}
 
-bool TSliderCtrl::SubclassControl(HWND hwnd)
-{
-    return Subclass(hwnd);
-}
+bool TSliderCtrl::SubclassControl(HWND hwnd) { return Subclass(hwnd); }
 
-void TSliderCtrl::SetRange(int minimum, int maximum, bool redraw)
-{
+void TSliderCtrl::SetRange(int minimum, int maximum, bool redraw) {
     Send(TBM_SETRANGEMIN, FALSE, minimum);
     Send(TBM_SETRANGEMAX, redraw ? TRUE : FALSE, maximum);
 }
 
-void TSliderCtrl::SetPos(int position)
-{
-    Send(TBM_SETPOS, TRUE, position);
-}
+void TSliderCtrl::SetPos(int position) { Send(TBM_SETPOS, TRUE, position); }
 
-int TSliderCtrl::GetPos() const
-{
-    return static_cast<int>(Send(TBM_GETPOS));
-}
+int TSliderCtrl::GetPos() const { return static_cast<int>(Send(TBM_GETPOS)); }
 
-int TSliderCtrl::GetRangeMin() const
-{
-    return static_cast<int>(Send(TBM_GETRANGEMIN));
-}
+int TSliderCtrl::GetRangeMin() const { return static_cast<int>(Send(TBM_GETRANGEMIN)); }
 
-int TSliderCtrl::GetRangeMax() const
-{
-    return static_cast<int>(Send(TBM_GETRANGEMAX));
-}
+int TSliderCtrl::GetRangeMax() const { return static_cast<int>(Send(TBM_GETRANGEMAX)); }
 
-void TSliderCtrl::SetTicFreq(int frequency)
-{
-    Send(TBM_SETTICFREQ, static_cast<WPARAM>(frequency), 0);
-}
+void TSliderCtrl::SetTicFreq(int frequency) { Send(TBM_SETTICFREQ, static_cast<WPARAM>(frequency), 0); }
 
-void TSliderCtrl::TakeBackground(HDC like)
-{
+void TSliderCtrl::TakeBackground(HDC like) {
     RECT client;
     ::GetClientRect(hwnd_, &client);
-    if (client.right <= 0 || client.bottom <= 0)
-        return;
+    if (client.right <= 0 || client.bottom <= 0) return;
     win::MemDC dc(like);
-    if (!dc.IsValid())
-        return;
+    if (!dc.IsValid()) return;
     m_background.Reset(::CreateCompatibleBitmap(like, client.right, client.bottom));
-    if (!m_background.IsValid())
-        return;
+    if (!m_background.IsValid()) return;
     win::SelectObj keep(dc, m_background);
     m_size = SIZE{client.right, client.bottom};
     BkDialog::PaintBehind(hwnd_, dc);
 }
 
-void TSliderCtrl::ShowBackgroundBehind(HDC dc, const RECT& area)
-{
+void TSliderCtrl::ShowBackgroundBehind(HDC dc, const RECT& area) {
     const int w = m_size.cx;
     const int h = m_size.cy;
     (void)area;
@@ -71,8 +47,7 @@ void TSliderCtrl::ShowBackgroundBehind(HDC dc, const RECT& area)
     win::MemDC backgroundDc(dc);
     win::AutoBitmap color(::CreateCompatibleBitmap(dc, w, h));
     win::AutoBitmap mask(::CreateBitmap(w, h, 1, 1, nullptr));
-    if (!colorDc.IsValid() || !maskDc.IsValid() || !backgroundDc.IsValid() || !color.IsValid() ||
-        !mask.IsValid())
+    if (!colorDc.IsValid() || !maskDc.IsValid() || !backgroundDc.IsValid() || !color.IsValid() || !mask.IsValid())
         return;
     win::SelectObj selColor(colorDc, color);
     win::SelectObj selMask(maskDc, mask);
@@ -95,39 +70,29 @@ void TSliderCtrl::ShowBackgroundBehind(HDC dc, const RECT& area)
     ::SetBkColor(dc, oldBk);
 }
 
-LRESULT TSliderCtrl::CustomDraw(NMHDR* header)
-{
+LRESULT TSliderCtrl::CustomDraw(NMHDR* header) {
     auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(header);
     switch (draw->dwDrawStage) {
-    case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
         if (draw->dwItemSpec == TBCD_CHANNEL) {
-            if (!m_background.IsValid())
-                TakeBackground(draw->hdc);
-            if (m_background.IsValid())
-                ShowBackgroundBehind(draw->hdc, draw->rc);
+            if (!m_background.IsValid()) TakeBackground(draw->hdc);
+            if (m_background.IsValid()) ShowBackgroundBehind(draw->hdc, draw->rc);
         }
         return CDRF_DODEFAULT;
-    default:
-        return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
     }
 }
 
-bool TSliderCtrl::OnReflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result)
-{
-    if (msg != WM_NOTIFY)
-        return false;
+bool TSliderCtrl::OnReflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+    if (msg != WM_NOTIFY) return false;
     auto* header = reinterpret_cast<NMHDR*>(lp);
-    if (!header || header->code != static_cast<UINT>(NM_CUSTOMDRAW))
-        return false;
+    if (!header || header->code != static_cast<UINT>(NM_CUSTOMDRAW)) return false;
     result = CustomDraw(header);
     return true;
 }
 
-LRESULT TSliderCtrl::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_ERASEBKGND)
-        return FALSE;  // not erased here: the track bar paints it all
+LRESULT TSliderCtrl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND) return FALSE;  // not erased here: the track bar paints it all
     return win::Wnd::WndProc(msg, wp, lp);
 }

@@ -4,52 +4,39 @@ TStatic::TStatic() {}
 
 TStatic::~TStatic() {}
 
-bool TStatic::SubclassControl(HWND hwnd)
-{
-    return Subclass(hwnd);
+bool TStatic::SubclassControl(HWND hwnd) { return Subclass(hwnd); }
+
+void TStatic::RedrawNow() {
+    if (hwnd_) ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void TStatic::RedrawNow()
-{
-    if (hwnd_)
-        ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
-void TStatic::RedrawParentUnder()
-{
-    if (!hwnd_)
-        return;
+void TStatic::RedrawParentUnder() {
+    if (!hwnd_) return;
     HWND parent = ::GetParent(hwnd_);
-    if (!parent)
-        return;
+    if (!parent) return;
     RECT rc;
     ::GetWindowRect(hwnd_, &rc);
     ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
     ::RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void TStatic::SetTextColor(COLORREF color)
-{
+void TStatic::SetTextColor(COLORREF color) {
     m_textColor = color;
     RedrawNow();
 }
 
-void TStatic::SetBkColor(COLORREF color)
-{
+void TStatic::SetBkColor(COLORREF color) {
     m_bkColor = color;
     RedrawNow();
 }
 
-void TStatic::SetTransparent(bool transparent)
-{
+void TStatic::SetTransparent(bool transparent) {
     m_transparent = transparent;
     RedrawNow();
 }
 
-void TStatic::SetText(const std::string& text)
-{
-    if (!hwnd_)
-        return;
+void TStatic::SetText(const std::string& text) {
+    if (!hwnd_) return;
     ::SetWindowTextA(hwnd_, text.c_str());
     RedrawNow();
     // Without a background of its own the old text stays until the parent
@@ -57,15 +44,12 @@ void TStatic::SetText(const std::string& text)
     RedrawParentUnder();
 }
 
-bool TStatic::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
-{
-    if (msg != WM_CTLCOLORSTATIC)
-        return false;
+bool TStatic::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+    if (msg != WM_CTLCOLORSTATIC) return false;
     HDC dc = reinterpret_cast<HDC>(wp);
     ::SetTextColor(dc, m_textColor);
     ::SetBkColor(dc, m_bkColor);
-    if (m_transparent)
-        ::SetBkMode(dc, TRANSPARENT);
+    if (m_transparent) ::SetBkMode(dc, TRANSPARENT);
     result = reinterpret_cast<LRESULT>(::GetStockObject(HOLLOW_BRUSH));
     return true;
 }

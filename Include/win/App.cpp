@@ -35,8 +35,7 @@ void App::Quit(int exitCode) { ::PostQuitMessage(exitCode); }
 void App::EndProcess(int exitCode) { ::ExitProcess(static_cast<UINT>(exitCode)); }
 
 void App::AddModeless(HWND dialog) {
-    if (dialog && std::find(modeless_.begin(), modeless_.end(), dialog) == modeless_.end())
-        modeless_.push_back(dialog);
+    if (dialog && std::find(modeless_.begin(), modeless_.end(), dialog) == modeless_.end()) modeless_.push_back(dialog);
 }
 
 void App::RemoveModeless(HWND dialog) {
@@ -48,8 +47,7 @@ bool App::PreTranslate(MSG& msg) {
     // A copy: a dialog may be destroyed while it handles the key.
     const std::vector<HWND> dialogs = modeless_;
     for (HWND dialog : dialogs) {
-        if ((msg.hwnd == dialog || ::IsChild(dialog, msg.hwnd)) && ::IsDialogMessageA(dialog, &msg))
-            return true;
+        if ((msg.hwnd == dialog || ::IsChild(dialog, msg.hwnd)) && ::IsDialogMessageA(dialog, &msg)) return true;
     }
     return false;
 }

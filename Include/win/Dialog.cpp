@@ -29,8 +29,8 @@ INT_PTR Dialog::DoModalIndirect(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE 
     if (hwnd_ || !tmpl) return -1;
     if (!instance) instance = ::GetModuleHandleA(nullptr);
     modal_ = true;
-    INT_PTR result = ::DialogBoxIndirectParamA(instance, tmpl, parent, &Dialog::StaticDlgProc,
-                                               reinterpret_cast<LPARAM>(this));
+    INT_PTR result =
+        ::DialogBoxIndirectParamA(instance, tmpl, parent, &Dialog::StaticDlgProc, reinterpret_cast<LPARAM>(this));
     modal_ = false;
     return result;
 }
@@ -38,8 +38,8 @@ INT_PTR Dialog::DoModalIndirect(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE 
 bool Dialog::Create(HWND parent) {
     if (hwnd_) return false;
     modal_ = false;
-    HWND hwnd = ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(templateId_), parent,
-                                     &Dialog::StaticDlgProc, reinterpret_cast<LPARAM>(this));
+    HWND hwnd = ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(templateId_), parent, &Dialog::StaticDlgProc,
+                                     reinterpret_cast<LPARAM>(this));
     return hwnd != nullptr && hwnd == hwnd_;
 }
 
@@ -47,17 +47,15 @@ bool Dialog::CreateIndirect(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE inst
     if (hwnd_ || !tmpl) return false;
     modal_ = false;
     if (!instance) instance = ::GetModuleHandleA(nullptr);
-    HWND hwnd = ::CreateDialogIndirectParamA(instance, tmpl, parent, &Dialog::StaticDlgProc,
-                                             reinterpret_cast<LPARAM>(this));
+    HWND hwnd =
+        ::CreateDialogIndirectParamA(instance, tmpl, parent, &Dialog::StaticDlgProc, reinterpret_cast<LPARAM>(this));
     return hwnd != nullptr && hwnd == hwnd_;
 }
 
 void Dialog::EndDialog(INT_PTR result) {
     if (!hwnd_) return;
-    if (modal_)
-        ::EndDialog(hwnd_, result);
-    else
-        ::ShowWindow(hwnd_, SW_HIDE);
+    if (modal_) ::EndDialog(hwnd_, result);
+    else ::ShowWindow(hwnd_, SW_HIDE);
 }
 
 std::string Dialog::ItemText(int id) const {
@@ -132,23 +130,20 @@ INT_PTR CALLBACK Dialog::StaticDlgProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     }
     if (!handled) return FALSE;
     switch (msg) {
-        // These return their result directly instead of through DWLP_MSGRESULT.
-        case WM_INITDIALOG:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-        case WM_COMPAREITEM:
-        case WM_VKEYTOITEM:
-        case WM_CHARTOITEM:
-        case WM_QUERYDRAGICON:
-            return static_cast<INT_PTR>(result);
-        default:
-            ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
-            return TRUE;
+    // These return their result directly instead of through DWLP_MSGRESULT.
+    case WM_INITDIALOG:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON: return static_cast<INT_PTR>(result);
+    default: ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result); return TRUE;
     }
 }
 

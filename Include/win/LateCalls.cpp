@@ -1,6 +1,5 @@
 #include "Include/win/LateCalls.h"
 
-
 #include "Include/win/SystemImport.h"
 
 namespace win {
@@ -15,11 +14,10 @@ const char kOleAut[] = "oleaut32.dll";
 }  // namespace
 
 // Each entry point is looked up once; a missing one stays missing.
-#define LATE_BIND(library, name, type) \
-    static const auto fn = SystemFunction<type>(library, #name)
+#define LATE_BIND(library, name, type) static const auto fn = SystemFunction<type>(library, #name)
 
-HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
-                        const char* directory, int show) {
+HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters, const char* directory,
+                        int show) {
     LATE_BIND(kShell, ShellExecuteA, HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT));
     if (!fn) return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_DLLNOTFOUND));
     return fn(owner, verb, file, parameters, directory, show);
@@ -87,7 +85,7 @@ HRESULT VariantClear(VARIANT* value) {
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count) {
-    LATE_BIND(kOleAut, SafeArrayCreateVector, SAFEARRAY*(WINAPI*)(VARTYPE, LONG, ULONG));
+    LATE_BIND(kOleAut, SafeArrayCreateVector, SAFEARRAY * (WINAPI*)(VARTYPE, LONG, ULONG));
     return fn ? fn(type, lowerBound, count) : nullptr;
 }
 

@@ -15,8 +15,8 @@ namespace win {
 namespace late {
 
 // shell32. ShellExecuteA answers SE_ERR_DLLNOTFOUND when it cannot be bound.
-HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
-                        const char* directory, int show);
+HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters, const char* directory,
+                        int show);
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data);
 UINT_PTR SHAppBarMessage(DWORD message, APPBARDATA* data);

@@ -9,12 +9,9 @@ HICON LoadResIcon(UINT id, int cx, int cy) {
         cx = ::GetSystemMetrics(SM_CXICON);
         cy = ::GetSystemMetrics(SM_CYICON);
     }
-    return static_cast<HICON>(
-        ::LoadImageA(GetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, cx, cy, 0));
+    return static_cast<HICON>(::LoadImageA(GetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, cx, cy, 0));
 }
 
-HMENU LoadResMenu(UINT id) {
-    return ::LoadMenuA(GetResourceHandle(), MAKEINTRESOURCEA(id));
-}
+HMENU LoadResMenu(UINT id) { return ::LoadMenuA(GetResourceHandle(), MAKEINTRESOURCEA(id)); }
 
 }  // namespace win

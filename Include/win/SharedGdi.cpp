@@ -113,10 +113,8 @@ void SharedGdiRef::Reset() {
         Lock lock;
         if (--entry->holders > 0) return;
         release = entry->object;
-        if (entry->keyed)
-            TheTable().entries.erase(entry->at);
-        else
-            delete entry;
+        if (entry->keyed) TheTable().entries.erase(entry->at);
+        else delete entry;
     }
     ::DeleteObject(release);
 }

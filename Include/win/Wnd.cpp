@@ -33,8 +33,8 @@ Wnd::~Wnd() {
     if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
 }
 
-bool Wnd::RegisterClass(const char* className, UINT style, HICON icon, HICON smallIcon,
-                        HCURSOR cursor, HBRUSH background) {
+bool Wnd::RegisterClass(const char* className, UINT style, HICON icon, HICON smallIcon, HCURSOR cursor,
+                        HBRUSH background) {
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof(existing);
@@ -53,12 +53,11 @@ bool Wnd::RegisterClass(const char* className, UINT style, HICON icon, HICON sma
     return ::RegisterClassExA(&wc) != 0;
 }
 
-bool Wnd::Create(const char* className, const char* title, DWORD style, DWORD exStyle, int x, int y,
-                 int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE instance) {
+bool Wnd::Create(const char* className, const char* title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+                 HWND parent, HMENU menuOrId, HINSTANCE instance) {
     if (hwnd_) return false;
     if (!instance) instance = ::GetModuleHandleA(nullptr);
-    HWND hwnd = ::CreateWindowExA(exStyle, className, title, style, x, y, cx, cy, parent, menuOrId,
-                                  instance, this);
+    HWND hwnd = ::CreateWindowExA(exStyle, className, title, style, x, y, cx, cy, parent, menuOrId, instance, this);
     // hwnd_ is set in WM_NCCREATE; a failed creation leaves it null again.
     return hwnd != nullptr && hwnd_ == hwnd;
 }
@@ -80,8 +79,8 @@ bool Wnd::Subclass(HWND hwnd) {
     if (hwnd_ || !hwnd || FromHandle(hwnd)) return false;
     hwnd_ = hwnd;
     ::SetPropA(hwnd, kObjectProp, this);
-    superProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-        hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Wnd::StaticSubclassProc)));
+    superProc_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Wnd::StaticSubclassProc)));
     if (!superProc_) {
         ::RemovePropA(hwnd, kObjectProp);
         hwnd_ = nullptr;
@@ -90,9 +89,7 @@ bool Wnd::Subclass(HWND hwnd) {
     return true;
 }
 
-bool Wnd::SubclassDlgItem(int id, HWND parent) {
-    return Subclass(::GetDlgItem(parent, id));
-}
+bool Wnd::SubclassDlgItem(int id, HWND parent) { return Subclass(::GetDlgItem(parent, id)); }
 
 void Wnd::Unsubclass() {
     if (!hwnd_ || !superProc_) return;
@@ -102,9 +99,7 @@ void Wnd::Unsubclass() {
     hwnd_ = nullptr;
 }
 
-bool Wnd::Destroy() {
-    return hwnd_ && ::DestroyWindow(hwnd_) != FALSE;
-}
+bool Wnd::Destroy() { return hwnd_ && ::DestroyWindow(hwnd_) != FALSE; }
 
 Wnd* Wnd::FromHandle(HWND hwnd) {
     if (!hwnd || !IsOurProcess(hwnd)) return nullptr;
@@ -119,9 +114,7 @@ std::string Wnd::GetText() const {
     return std::string(buf.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-bool Wnd::SetText(const std::string& text) {
-    return ::SetWindowTextA(hwnd_, text.c_str()) != FALSE;
-}
+bool Wnd::SetText(const std::string& text) { return ::SetWindowTextA(hwnd_, text.c_str()) != FALSE; }
 
 LRESULT CALLBACK Wnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Wnd* self;
@@ -167,40 +160,35 @@ LRESULT Wnd::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcA(hwnd_, msg, wp, lp);
 }
 
-LRESULT Wnd::Default() {
-    return DefaultProc(current_.msg, current_.wp, current_.lp);
-}
+LRESULT Wnd::Default() { return DefaultProc(current_.msg, current_.wp, current_.lp); }
 
 bool Wnd::TryReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     HWND child = nullptr;
     switch (msg) {
-        case WM_COMMAND:
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            child = reinterpret_cast<HWND>(lp);
-            break;
-        case WM_NOTIFY:
-            if (lp) child = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
-            break;
-        case WM_DRAWITEM: {
-            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-            if (dis && dis->CtlType != ODT_MENU) child = dis->hwndItem;
-            break;
-        }
-        case WM_MEASUREITEM: {
-            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-            if (mis && mis->CtlType != ODT_MENU) child = ::GetDlgItem(hwnd_, static_cast<int>(mis->CtlID));
-            break;
-        }
-        default:
-            return false;
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: child = reinterpret_cast<HWND>(lp); break;
+    case WM_NOTIFY:
+        if (lp) child = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
+        break;
+    case WM_DRAWITEM: {
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (dis && dis->CtlType != ODT_MENU) child = dis->hwndItem;
+        break;
+    }
+    case WM_MEASUREITEM: {
+        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        if (mis && mis->CtlType != ODT_MENU) child = ::GetDlgItem(hwnd_, static_cast<int>(mis->CtlID));
+        break;
+    }
+    default: return false;
     }
     if (!child || child == hwnd_) return false;
     Wnd* target = FromHandle(child);
@@ -214,38 +202,23 @@ LRESULT Wnd::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (TryReflect(msg, wp, lp, result)) return result;
 
     switch (msg) {
-        case WM_CREATE:
-            return OnCreate(reinterpret_cast<CREATESTRUCTA*>(lp));
-        case WM_DESTROY:
-            OnDestroy();
-            return 0;
-        case WM_CLOSE:
-            OnClose();
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return OnEraseBackground(reinterpret_cast<HDC>(wp)) ? 1 : 0;
-        case WM_SIZE:
-            OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
-            return 0;
-        case WM_TIMER:
-            OnTimer(static_cast<UINT_PTR>(wp));
-            return 0;
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;
-            break;
-        case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lp);
-            if (header && OnNotify(static_cast<int>(header->idFrom), header, result)) return result;
-            break;
-        }
-        case WM_LBUTTONDOWN:
-            OnLButtonDown(static_cast<UINT>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-            return 0;
-        default:
-            break;
+    case WM_CREATE: return OnCreate(reinterpret_cast<CREATESTRUCTA*>(lp));
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wp)) ? 1 : 0;
+    case WM_SIZE: OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp)); return 0;
+    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wp)); return 0;
+    case WM_COMMAND:
+        if (OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lp);
+        if (header && OnNotify(static_cast<int>(header->idFrom), header, result)) return result;
+        break;
+    }
+    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
+    default: break;
     }
     return DefaultProc(msg, wp, lp);
 }
@@ -264,13 +237,10 @@ bool Wnd::OnNotify(int, NMHDR*, LRESULT&) { return false; }
 void Wnd::OnLButtonDown(UINT, POINT) { Default(); }
 void Wnd::OnFinalMessage() {}
 
-HWND CreateChildControl(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
-                        int id)
-{
+HWND CreateChildControl(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent, int id) {
     return ::CreateWindowExA(0, className, text ? text : "", style | WS_CHILD, rect.left, rect.top,
                              rect.right - rect.left, rect.bottom - rect.top, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr),
-                             nullptr);
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
 }
 
 }  // namespace win

@@ -27,14 +27,13 @@ public:
 
     // Registers a window class whose procedure is this framework's.
     // Registering a class that already exists counts as success.
-    static bool RegisterClass(const char* className, UINT style = CS_HREDRAW | CS_VREDRAW,
-                              HICON icon = nullptr, HICON smallIcon = nullptr,
-                              HCURSOR cursor = nullptr, HBRUSH background = nullptr);
+    static bool RegisterClass(const char* className, UINT style = CS_HREDRAW | CS_VREDRAW, HICON icon = nullptr,
+                              HICON smallIcon = nullptr, HCURSOR cursor = nullptr, HBRUSH background = nullptr);
 
     // Creates a window of a class registered with RegisterClass (or of any
     // class whose procedure is StaticWndProc). True when the window exists.
-    bool Create(const char* className, const char* title, DWORD style, DWORD exStyle, int x, int y,
-                int cx, int cy, HWND parent, HMENU menuOrId = nullptr, HINSTANCE instance = nullptr);
+    bool Create(const char* className, const char* title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+                HWND parent, HMENU menuOrId = nullptr, HINSTANCE instance = nullptr);
 
     // Binds an existing window (normally a standard control) to this object
     // by replacing its window procedure; unbound again at WM_NCDESTROY.
@@ -112,7 +111,6 @@ private:
 
 // Creates a child control of a system window class (STATIC, BUTTON, ...) at
 // `rect` with identifier `id`; WS_CHILD is added to `style`. Null on failure.
-HWND CreateChildControl(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
-                        int id);
+HWND CreateChildControl(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent, int id);
 
 }  // namespace win

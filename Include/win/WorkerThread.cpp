@@ -34,9 +34,7 @@ void WorkerThread::RequestStop() {
     if (stop_.IsValid()) ::SetEvent(stop_);
 }
 
-bool WorkerThread::ShouldStop() const {
-    return stop_.IsValid() && ::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0;
-}
+bool WorkerThread::ShouldStop() const { return stop_.IsValid() && ::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0; }
 
 bool WorkerThread::WaitForStop(DWORD ms) const {
     if (!stop_.IsValid()) {
@@ -59,9 +57,7 @@ void WorkerThread::Terminate(DWORD exitCode) {
     ::WaitForSingleObject(thread_, 1000);
 }
 
-bool WorkerThread::IsRunning() const {
-    return thread_.IsValid() && ::WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT;
-}
+bool WorkerThread::IsRunning() const { return thread_.IsValid() && ::WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT; }
 
 DWORD WorkerThread::ExitCode() const {
     DWORD code = 0;

@@ -73,8 +73,8 @@ void AlarmEvaluator::EvaluateAlarms(std::string& remembered, bool background) {
 
 std::string AlarmEvaluator::BuildRecord(const SYSTEMTIME& now, const std::string& text) const {
     char buf[512];
-    std::snprintf(buf, sizeof(buf), "%04u/%02u/%02u, %02u:%02u:%02u, ", now.wYear, now.wMonth,
-                  now.wDay, now.wHour, now.wMinute, now.wSecond);
+    std::snprintf(buf, sizeof(buf), "%04u/%02u/%02u, %02u:%02u:%02u, ", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
     std::string record = buf;
     record += text;
 
@@ -97,8 +97,7 @@ std::string AlarmEvaluator::BuildRecord(const SYSTEMTIME& now, const std::string
     n = Count(HMStatus::kFan);
     for (int i = 0; i < n; ++i) {
         if (!m_status.Get(HMStatus::kFan, i)) continue;
-        std::snprintf(buf, sizeof(buf), "%s : %d RPM", m_items.GetName(HMStatus::kFan, i).c_str(),
-                      m_items.GetRpm(i));
+        std::snprintf(buf, sizeof(buf), "%s : %d RPM", m_items.GetName(HMStatus::kFan, i).c_str(), m_items.GetRpm(i));
         record += ", ";
         record += buf;
     }
@@ -117,8 +116,7 @@ void AlarmEvaluator::RaiseAlert(const std::string& text) {
         }
     }
     if (m_targets.mailEnabled && m_targets.mailer) {
-        m_targets.mailer->Send(kMailName, m_targets.mailAddress,
-                               std::string(kMailSubject) + ComputerName(), record);
+        m_targets.mailer->Send(kMailName, m_targets.mailAddress, std::string(kMailSubject) + ComputerName(), record);
     }
 }
 

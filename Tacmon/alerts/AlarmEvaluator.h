@@ -17,16 +17,15 @@ struct AlertTargets {
     ErrorLog* errorLog = nullptr;
     int logEnabled = 1;
     int mailEnabled = 0;
-    MailMan* mailer = nullptr;   // null: no mail is attempted
-    std::string mailAddress;     // one address, or several joined by ";"
+    MailMan* mailer = nullptr;  // null: no mail is attempted
+    std::string mailAddress;    // one address, or several joined by ";"
     // Set once a log that cannot be written was reported: once per run.
     bool* logFailureReported = nullptr;
 };
 
 class AlarmEvaluator {
 public:
-    AlarmEvaluator(const AlarmItems& items, AlarmDisplay& display, HMStatus& status,
-                   const AlertTargets& targets);
+    AlarmEvaluator(const AlarmItems& items, AlarmDisplay& display, HMStatus& status, const AlertTargets& targets);
     virtual ~AlarmEvaluator();
 
     // Flags, status text, status line (only when the text differs from
@@ -55,10 +54,10 @@ public:
     // The computer's NetBIOS name; empty when it cannot be read.
     static std::string ComputerName();
 
-    static const char kNormalText[];     // "Video Card Normal"
-    static const char kAbnormalSuffix[]; // "abnormal!"
-    static const char kMailName[];       // "VGA Warning"
-    static const char kMailSubject[];    // "VGA Hardware Alert: "
+    static const char kNormalText[];      // "Video Card Normal"
+    static const char kAbnormalSuffix[];  // "abnormal!"
+    static const char kMailName[];        // "VGA Warning"
+    static const char kMailSubject[];     // "VGA Hardware Alert: "
 
 private:
     const AlarmItems& m_items;

@@ -41,7 +41,7 @@ private:
 
     ToneFn m_tone;
     std::function<bool()> m_isBeeping;  // set before the thread starts
-    bool m_high;  // the tone due next; kept across Start and Stop
+    bool m_high;                        // the tone due next; kept across Start and Stop
     // Last: it goes first, so the thread has ended before what it uses goes.
     win::WorkerThread m_thread;
 };

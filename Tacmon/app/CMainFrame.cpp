@@ -22,20 +22,19 @@ CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() = default;
 
 POINT CMainFrame::CentredOrigin() {
-    return POINT{(::GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2,
-                 (::GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2};
+    return POINT{(::GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2, (::GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2};
 }
 
 bool CMainFrame::Create() {
     m_icon.Reset(win::LoadResIcon(IDR_MAINFRAME));
-    m_smallIcon.Reset(win::LoadResIcon(IDR_MAINFRAME, ::GetSystemMetrics(SM_CXSMICON),
-                                       ::GetSystemMetrics(SM_CYSMICON)));
+    m_smallIcon.Reset(
+        win::LoadResIcon(IDR_MAINFRAME, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)));
     if (!RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, m_icon, m_smallIcon,
                        ::LoadCursor(nullptr, IDC_ARROW), nullptr))
         return false;
     POINT origin = CentredOrigin();
-    if (!Wnd::Create(kClassName, CTacmonApp::kAppTitle, WS_POPUP | WS_CLIPCHILDREN, 0, origin.x, origin.y,
-                     kWidth, kHeight, nullptr))
+    if (!Wnd::Create(kClassName, CTacmonApp::kAppTitle, WS_POPUP | WS_CLIPCHILDREN, 0, origin.x, origin.y, kWidth,
+                     kHeight, nullptr))
         return false;
     startup::MarkNow("windows.frame");
     // The shell takes its time over a new icon: it is added after the
@@ -111,17 +110,10 @@ void CMainFrame::InitTrayMenu(HMENU menu) {
 
 bool CMainFrame::OnCommand(int id, int code, HWND control) {
     switch (id) {
-    case ID_TRAY_MAXIMIZE:
-        ComeFromTray();
-        return true;
-    case ID_TRAY_MINIMIZE:
-        GoToTray();
-        return true;
-    case ID_TRAY_EXIT:
-        Post(WM_CLOSE);
-        return true;
-    default:
-        break;
+    case ID_TRAY_MAXIMIZE: ComeFromTray(); return true;
+    case ID_TRAY_MINIMIZE: GoToTray(); return true;
+    case ID_TRAY_EXIT: Post(WM_CLOSE); return true;
+    default: break;
     }
     return Wnd::OnCommand(id, code, control);
 }
@@ -189,6 +181,4 @@ void CMainFrame::OnClose() {
     Destroy();
 }
 
-void CMainFrame::OnDestroy() {
-    win::App::Quit(0);
-}
+void CMainFrame::OnDestroy() { win::App::Quit(0); }

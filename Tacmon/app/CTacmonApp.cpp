@@ -21,8 +21,8 @@ struct SearchState {
 BOOL CALLBACK AskWindow(HWND hwnd, LPARAM lp) {
     auto* state = reinterpret_cast<SearchState*>(lp);
     DWORD_PTR answer = 0;
-    LRESULT ok = ::SendMessageTimeoutA(hwnd, state->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
-                                       kAskTimeoutMs, &answer);
+    LRESULT ok =
+        ::SendMessageTimeoutA(hwnd, state->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, kAskTimeoutMs, &answer);
     if (ok && answer == state->message) {
         state->found = hwnd;
         return FALSE;
@@ -36,9 +36,7 @@ CTacmonApp::CTacmonApp() = default;
 
 CTacmonApp::~CTacmonApp() = default;
 
-CTacmonApp* GetTacmonApp() {
-    return static_cast<CTacmonApp*>(win::App::Get());
-}
+CTacmonApp* GetTacmonApp() { return static_cast<CTacmonApp*>(win::App::Get()); }
 
 UINT CTacmonApp::AreYouMeMessage() {
     static const UINT message = ::RegisterWindowMessageA(kAreYouMeName);

@@ -17,9 +17,9 @@ class CTacmonView;
 class CTacmonApp : public win::App {
 public:
     // Names shared with the frame and with a second copy of the program.
-    static const char kMutexName[];        // "Orvo Tacmon"
-    static const char kAreYouMeName[];     // "UWM_ARE_YOU_ME"
-    static const char kAppTitle[];         // "VGA Clokra"
+    static const char kMutexName[];     // "Orvo Tacmon"
+    static const char kAreYouMeName[];  // "UWM_ARE_YOU_ME"
+    static const char kAppTitle[];      // "VGA Clokra"
 
     CTacmonApp();
     ~CTacmonApp() override;

@@ -129,8 +129,8 @@ std::string CTacmonDoc::LogFailureText(const std::string& path, unsigned long er
 bool CTacmonDoc::SaveBeforeClose(HWND owner) {
     if (!m_monitor.IsLoaded()) return true;
     while (!m_monitor.SaveUserSettings()) {
-        const std::string text =
-            MsgHandle::UnwrittenFile(LoadResStringOrOwn(IDS_SAVE_FAILED), m_monitor.GetSaveIni(), m_monitor.GetSaveError());
+        const std::string text = MsgHandle::UnwrittenFile(LoadResStringOrOwn(IDS_SAVE_FAILED), m_monitor.GetSaveIni(),
+                                                          m_monitor.GetSaveError());
         // Cancel keeps the program and its settings: closing again retries.
         if (::MessageBoxA(owner, text.c_str(), CTacmonApp::kAppTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return false;
@@ -168,10 +168,8 @@ void CTacmonDoc::StartOrExit() {
     MsgHandle box;
     std::string text = LoadResStringOrOwn(failure.text);
     if (!failure.cause.empty()) text += "\n" + failure.cause;
-    if (failure.icon == MB_ICONSTOP)
-        box.Error(text.c_str(), LoadResStringOrOwn(failure.caption).c_str());
-    else
-        box.Warning(text.c_str(), LoadResStringOrOwn(failure.caption).c_str());
+    if (failure.icon == MB_ICONSTOP) box.Error(text.c_str(), LoadResStringOrOwn(failure.caption).c_str());
+    else box.Warning(text.c_str(), LoadResStringOrOwn(failure.caption).c_str());
     win::App::EndProcess(0);
 }
 

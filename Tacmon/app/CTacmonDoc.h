@@ -19,9 +19,9 @@ class CTacmonDoc {
 public:
     // A start-up check that failed: the box to show before the process ends.
     struct Failure {
-        UINT text = 0;     // string number
-        UINT caption = 0;  // string number
-        UINT icon = 0;     // MB_ICONEXCLAMATION or MB_ICONSTOP
+        UINT text = 0;      // string number
+        UINT caption = 0;   // string number
+        UINT icon = 0;      // MB_ICONEXCLAMATION or MB_ICONSTOP
         std::string cause;  // a second line: the file (and key) at fault
     };
 

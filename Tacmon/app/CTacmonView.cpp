@@ -38,8 +38,7 @@ const UINT kLogFailureMessage = WM_APP + 1;
 
 }  // namespace
 
-CTacmonView::CTacmonView(CTacmonDoc& doc)
-    : m_doc(doc), m_skinKey(kSkinKey), m_readouts(doc.m_monitor, doc.m_status) {}
+CTacmonView::CTacmonView(CTacmonDoc& doc) : m_doc(doc), m_skinKey(kSkinKey), m_readouts(doc.m_monitor, doc.m_status) {}
 
 CTacmonView::~CTacmonView() {
     m_clockPacket.SetState(ClockPacket::kClosing);
@@ -158,10 +157,8 @@ bool CTacmonView::RefreshAll() {
         clockControl = card->IsSupported() && device && device->IsDiagAvailable();
     }
     m_clocksKnown = !Readouts::ClockReadFailed(clockControl, clocksRead, core, mem);
-    if (!m_clocksKnown)
-        m_readouts.ShowClocksUnread();
-    else
-        m_readouts.UpdateClocks(core, mem, m_deviceId);
+    if (!m_clocksKnown) m_readouts.ShowClocksUnread();
+    else m_readouts.UpdateClocks(core, mem, m_deviceId);
     m_coreMhz = core;
     m_memoryMhz = mem;
     UpdateMonitor();
@@ -298,9 +295,7 @@ void CTacmonView::SetMailSettings(bool enabled, const std::string& address) {
     m_doc.m_mailAddress = address;
 }
 
-void CTacmonView::ShowHelpPage(const char* page) {
-    m_skin.Help().ShowHelpPage(m_doc.m_resourcePath, page);
-}
+void CTacmonView::ShowHelpPage(const char* page) { m_skin.Help().ShowHelpPage(m_doc.m_resourcePath, page); }
 
 UINT CTacmonView::HelpAddressMessage() {
     static const UINT message = ::RegisterWindowMessageA("TACMON_HELP_ADDRESS");
@@ -321,16 +316,10 @@ void CTacmonView::OnElementCommand(int id) {
         win::late::ShellExecuteExA(&info);
         return;
     }
-    case SkinLayout::kExitId:
-        ::PostMessageA(frame, WM_CLOSE, 0, 0);
-        return;
-    case SkinLayout::kMinimizeId:
-        ::ShowWindow(frame, SW_MINIMIZE);
-        return;
-    case SkinLayout::kStatusId:
-        return;
-    default:
-        break;
+    case SkinLayout::kExitId: ::PostMessageA(frame, WM_CLOSE, 0, 0); return;
+    case SkinLayout::kMinimizeId: ::ShowWindow(frame, SW_MINIMIZE); return;
+    case SkinLayout::kStatusId: return;
+    default: break;
     }
     m_panels.CloseAll();
     SetDoors(true);

@@ -9,7 +9,7 @@
 
 class ErrorLog {
 public:
-    ErrorLog();                                // program folder + "Error.log"
+    ErrorLog();                                  // program folder + "Error.log"
     explicit ErrorLog(const std::string& path);  // a log at another place
     virtual ~ErrorLog();
 

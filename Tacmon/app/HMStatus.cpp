@@ -33,8 +33,11 @@ void HMStatus::Set(Kind kind, int slot, bool on) {
 }
 
 bool HMStatus::Any() const {
-    for (bool b : volt) if (b) return true;
-    for (bool b : fan) if (b) return true;
-    for (bool b : temp) if (b) return true;
+    for (bool b : volt)
+        if (b) return true;
+    for (bool b : fan)
+        if (b) return true;
+    for (bool b : temp)
+        if (b) return true;
     return false;
 }

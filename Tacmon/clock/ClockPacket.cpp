@@ -43,8 +43,7 @@ ClockPacket::Bytes ClockPacket::Build(uint16_t coreMhz, uint16_t memMhz, const C
 
 HWND ClockPacket::FindReceiver() {
     DWORD handle = 0;
-    if (!Registry(HKEY_CURRENT_USER).ReadDword(kReceiverKey, kReceiverValue, handle) || handle == 0)
-        return nullptr;
+    if (!Registry(HKEY_CURRENT_USER).ReadDword(kReceiverKey, kReceiverValue, handle) || handle == 0) return nullptr;
     // Window handles carry 32 significant bits; 64-bit Windows sign-extends
     // them (LongToHandle).
     return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(handle)));

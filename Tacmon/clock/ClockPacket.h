@@ -48,8 +48,7 @@ public:
     bool Send(GraphicsCard& card, const ClockPacketReadings& readings, HWND sender = nullptr);
 
     // The packet's bytes; every value is cut to its low 8 bits.
-    static Bytes Build(uint16_t coreMhz, uint16_t memMhz, const ClockPacketReadings& readings,
-                       uint8_t state);
+    static Bytes Build(uint16_t coreMhz, uint16_t memMhz, const ClockPacketReadings& readings, uint8_t state);
     // The published receiver window, or null when "HID" is missing or 0.
     static HWND FindReceiver();
     // WM_COPYDATA with the packet, giving up after kTimeoutMs.

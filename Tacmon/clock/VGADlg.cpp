@@ -97,10 +97,8 @@ LRESULT VGADlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void VGADlg::OnSliderMoved(HWND slider) {
     const int position = static_cast<int>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
-    if (slider == Item(IDC_VGA_CORE_SLIDER))
-        SetText(IDC_VGA_CORE_TEXT, core.ClockAt(position));
-    else
-        SetText(IDC_VGA_MEM_TEXT, mem.ClockAt(position));
+    if (slider == Item(IDC_VGA_CORE_SLIDER)) SetText(IDC_VGA_CORE_TEXT, core.ClockAt(position));
+    else SetText(IDC_VGA_MEM_TEXT, mem.ClockAt(position));
     EnableItem(IDC_VGA_APPLY, true);
     EnableItem(IDOK, false);
     EnableItem(IDC_VGA_LOAD_ON_STARTUP, false);

@@ -125,7 +125,8 @@ std::string Build(const MetricsSnapshot& s) {
         page.Family("tacmon_fan_duty_ratio", "gauge", "Duty cycle of a smart-controlled fan (0 to 1).");
         for (const MetricsItem& item : s.items)
             if (item.kind == MetricsItem::kFan && item.smart) page.Sample(&item.name, "", item.duty);
-        page.Family("tacmon_fan_zone", "gauge", "Temperature zone a smart-controlled fan is in (1 for the current one).");
+        page.Family("tacmon_fan_zone", "gauge",
+                    "Temperature zone a smart-controlled fan is in (1 for the current one).");
         for (const MetricsItem& item : s.items) {
             if (item.kind != MetricsItem::kFan || !item.smart) continue;
             for (int z = 1; z <= 3; ++z)
@@ -142,9 +143,9 @@ std::string Build(const MetricsSnapshot& s) {
     if (!s.items.empty()) {
         page.Family("tacmon_alarm", "gauge", "1 while the item is outside its limits with its warning on.");
         for (const MetricsItem& item : s.items) page.Sample(&item.name, "", item.alarm ? 1 : 0);
-        page.Family("tacmon_bus_read_failures_total", "counter", "Reads of the item over the bus that delivered nothing.");
-        for (const MetricsItem& item : s.items)
-            page.Sample(&item.name, "", static_cast<double>(item.readFailures));
+        page.Family("tacmon_bus_read_failures_total", "counter",
+                    "Reads of the item over the bus that delivered nothing.");
+        for (const MetricsItem& item : s.items) page.Sample(&item.name, "", static_cast<double>(item.readFailures));
     }
 
     page.Family("tacmon_status_info", "gauge", "The status line's text.");

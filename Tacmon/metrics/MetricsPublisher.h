@@ -32,8 +32,8 @@ public:
     // followed. Returns true with `problem` filled when the server could not
     // start with settings that have not been reported yet (each failing
     // setting is reported once).
-    bool AfterRefresh(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core,
-                      unsigned memory, Problem& problem);
+    bool AfterRefresh(VgaMonitor& monitor, const std::string& status, bool hasClocks, unsigned core, unsigned memory,
+                      Problem& problem);
     // At start and every timer tick: follows a change of the settings
     // at once, so that switching off closes the port within a second even
     // in the tray; a start that failed is retried only at refreshes.

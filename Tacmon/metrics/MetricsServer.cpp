@@ -20,9 +20,7 @@ struct Client {
     bool answering = false;
 };
 
-std::string PageOf(void* store) {
-    return MetricsPage::Build(static_cast<const MetricsStore*>(store)->Copy());
-}
+std::string PageOf(void* store) { return MetricsPage::Build(static_cast<const MetricsStore*>(store)->Copy()); }
 
 void SetNonBlocking(SOCKET s) {
     u_long on = 1;
@@ -110,7 +108,8 @@ void MetricsServer::Serve(win::WorkerThread& self) {
                 if (!s.IsValid()) break;
                 // Beyond the limit, or from a peer not on the list: cut off
                 // (the socket closes as it goes).
-                if (static_cast<int>(clients.size()) >= kMaxConnections || !m_allow.Allows(::ntohl(peer.sin_addr.s_addr)))
+                if (static_cast<int>(clients.size()) >= kMaxConnections ||
+                    !m_allow.Allows(::ntohl(peer.sin_addr.s_addr)))
                     continue;
                 SetNonBlocking(s);
                 Client c;

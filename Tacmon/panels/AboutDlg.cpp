@@ -11,8 +11,7 @@ AboutDlg::AboutDlg(PanelHost* panelHost) : PanelDialog(IDD_ABOUT, panelHost) {}
 
 AboutDlg::~AboutDlg() {}
 
-bool AboutDlg::OnInitDialog()
-{
+bool AboutDlg::OnInitDialog() {
     PanelDialog::OnInitDialog();
     if (HWND title = Item(IDC_PANEL_TITLE))
         ::RedrawWindow(title, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -20,11 +19,9 @@ bool AboutDlg::OnInitDialog()
 }
 
 std::string AboutDlg::CardText(const CardInfo* info, const std::string& model, const std::string& chip,
-                               const std::string& memory, const std::string& bios)
-{
+                               const std::string& memory, const std::string& bios) {
     std::string text;
-    if (!info)
-        return text;
+    if (!info) return text;
     const std::pair<const std::string*, const std::string*> blocks[] = {
         {&model, &info->modelName},
         {&chip, &info->chipType},
@@ -32,46 +29,32 @@ std::string AboutDlg::CardText(const CardInfo* info, const std::string& model, c
         {&bios, &info->biosVersion},
     };
     for (const auto& block : blocks) {
-        if (!block.second->empty())
-            text += *block.first + *block.second + "\n\n";
+        if (!block.second->empty()) text += *block.first + *block.second + "\n\n";
     }
     return text;
 }
 
-void AboutDlg::Fill()
-{
+void AboutDlg::Fill() {
     ResourceManager resources;
     const std::string path = host ? host->ResourcePath() : std::string();
-    if (!path.empty() && resources.Load(path))
-        resources.Select(1);
+    if (!path.empty() && resources.Load(path)) resources.Select(1);
     const std::string notice = resources.LoadString(IDS_ABOUT_NOTICE);
-    if (!notice.empty())
-        SetLabel(IDC_ABOUT_NOTICE, notice);
+    if (!notice.empty()) SetLabel(IDC_ABOUT_NOTICE, notice);
     GraphicsCard* card = host ? host->Card() : nullptr;
     const CardInfo* info = card ? card->GetCardInfo() : nullptr;
-    std::string text =
-        CardText(info, resources.LoadString(IDS_MODEL_NAME), resources.LoadString(IDS_CHIP_TYPE),
-                 resources.LoadString(IDS_MEMORY_SIZE), resources.LoadString(IDS_BIOS_VERSION));
+    std::string text = CardText(info, resources.LoadString(IDS_MODEL_NAME), resources.LoadString(IDS_CHIP_TYPE),
+                                resources.LoadString(IDS_MEMORY_SIZE), resources.LoadString(IDS_BIOS_VERSION));
     // Simulated readings must never pass for the board's.
-    if (VirtualBoard::InUse())
-        text += resources.LoadString(IDS_VIRTUAL_BOARD);
+    if (VirtualBoard::InUse()) text += resources.LoadString(IDS_VIRTUAL_BOARD);
     SetLabel(IDC_ABOUT_INFO, text);
     resources.Unload();
 }
 
-LRESULT AboutDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_SHOWWINDOW)
-        Fill();
+LRESULT AboutDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SHOWWINDOW) Fill();
     return PanelDialog::WndProc(msg, wp, lp);
 }
 
-void AboutDlg::OnOK()
-{
-    CloseAndShutDoors(IDOK);
-}
+void AboutDlg::OnOK() { CloseAndShutDoors(IDOK); }
 
-void AboutDlg::OnCancel()
-{
-    CloseAndShutDoors(IDCANCEL);
-}
+void AboutDlg::OnCancel() { CloseAndShutDoors(IDCANCEL); }

@@ -26,10 +26,10 @@ void MonitorDlg::InitPanel(DisplayModeSettings* displayModes) {
 bool MonitorDlg::OnCommand(int id, int code, HWND control) {
     if (code == CBN_SELCHANGE && modes) {
         switch (id) {
-            case IDC_MON_AREA: modes->OnResolutionChanged(); return true;
-            case IDC_MON_COLOR: modes->OnDepthChanged(); return true;
-            case IDC_MON_RATE: modes->OnRateChanged(); return true;
-            default: break;
+        case IDC_MON_AREA: modes->OnResolutionChanged(); return true;
+        case IDC_MON_COLOR: modes->OnDepthChanged(); return true;
+        case IDC_MON_RATE: modes->OnRateChanged(); return true;
+        default: break;
         }
     }
     return PanelDialog::OnCommand(id, code, control);
@@ -43,11 +43,8 @@ void MonitorDlg::OnOK() {
             // Nothing was switched: the panel stays open for a choice.
             Tell(IDS_MODE_NOT_CHOSEN);
             return;
-        case DisplayModeSettings::Applied::kRefused:
-            Tell(IDS_MODE_REFUSED);
-            break;
-        default:
-            break;
+        case DisplayModeSettings::Applied::kRefused: Tell(IDS_MODE_REFUSED); break;
+        default: break;
         }
     }
     Detach();

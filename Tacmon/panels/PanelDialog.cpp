@@ -13,13 +13,9 @@
 #include "Include/win/Resources.h"
 #include "Tacmon/res/resource_panels.h"
 
-int Fahrenheit(int celsius)
-{
-    return WholePart(celsius * 1.8 + 32.0);
-}
+int Fahrenheit(int celsius) { return WholePart(celsius * 1.8 + 32.0); }
 
-std::string CelsiusText(int celsius)
-{
+std::string CelsiusText(int celsius) {
     char text[48];
     std::snprintf(text, sizeof text, "%d C/ %d F", celsius, Fahrenheit(celsius));
     return text;
@@ -29,20 +25,17 @@ PanelDialog::PanelDialog(UINT templateId, PanelHost* panelHost) : BkDialog(templ
 
 PanelDialog::~PanelDialog() {}
 
-bool PanelDialog::CreatePanel(HWND parent)
-{
+bool PanelDialog::CreatePanel(HWND parent) {
     win::InitCommonControls(ICC_BAR_CLASSES | ICC_PROGRESS_CLASS);
     return Create(parent);
 }
 
-bool PanelDialog::CreatePanelFrom(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE module)
-{
+bool PanelDialog::CreatePanelFrom(const DLGTEMPLATE* tmpl, HWND parent, HINSTANCE module) {
     win::InitCommonControls(ICC_BAR_CLASSES | ICC_PROGRESS_CLASS);
     return CreateIndirect(tmpl, parent, module);
 }
 
-bool PanelDialog::OnInitDialog()
-{
+bool PanelDialog::OnInitDialog() {
     BindControls();
     if (IconButton* ok = Button(IDOK)) {
         HICON icon = win::LoadResIcon(IDI_PANEL_OK, 16, 16);
@@ -55,8 +48,7 @@ bool PanelDialog::OnInitDialog()
     return true;
 }
 
-void PanelDialog::BindControls()
-{
+void PanelDialog::BindControls() {
     for (HWND child = ::GetWindow(hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         char cls[64] = {};
         ::GetClassNameA(child, cls, sizeof cls);
@@ -64,27 +56,22 @@ void PanelDialog::BindControls()
         std::unique_ptr<win::Wnd> control;
         if (lstrcmpiA(cls, "Static") == 0) {
             auto text = std::make_unique<TStatic>();
-            if (text->SubclassControl(child))
-                control = std::move(text);
+            if (text->SubclassControl(child)) control = std::move(text);
         } else if (lstrcmpiA(cls, "Button") == 0) {
             const LONG_PTR type = ::GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK;
             if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
                 auto button = std::make_unique<IconButton>();
-                if (button->SubclassControl(child))
-                    control = std::move(button);
+                if (button->SubclassControl(child)) control = std::move(button);
             } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
                 auto check = std::make_unique<CheckBox>();
-                if (check->SubclassControl(child))
-                    control = std::move(check);
+                if (check->SubclassControl(child)) control = std::move(check);
             }
         } else if (lstrcmpiA(cls, TRACKBAR_CLASSA) == 0) {
             auto slider = std::make_unique<TSliderCtrl>();
-            if (slider->SubclassControl(child))
-                control = std::move(slider);
+            if (slider->SubclassControl(child)) control = std::move(slider);
         } else if (lstrcmpiA(cls, PROGRESS_CLASSA) == 0) {
             auto range = std::make_unique<CTriSliderCtrl>();
-            if (range->SubclassControl(child))
-                control = std::move(range);
+            if (range->SubclassControl(child)) control = std::move(range);
         }
         if (control) {
             byId_[id] = control.get();
@@ -93,44 +80,24 @@ void PanelDialog::BindControls()
     }
 }
 
-win::Wnd* PanelDialog::Find(int id) const
-{
+win::Wnd* PanelDialog::Find(int id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
 }
 
-TStatic* PanelDialog::Text(int id) const
-{
-    return dynamic_cast<TStatic*>(Find(id));
-}
+TStatic* PanelDialog::Text(int id) const { return dynamic_cast<TStatic*>(Find(id)); }
 
-CheckBox* PanelDialog::Check(int id) const
-{
-    return dynamic_cast<CheckBox*>(Find(id));
-}
+CheckBox* PanelDialog::Check(int id) const { return dynamic_cast<CheckBox*>(Find(id)); }
 
-TSliderCtrl* PanelDialog::Slider(int id) const
-{
-    return dynamic_cast<TSliderCtrl*>(Find(id));
-}
+TSliderCtrl* PanelDialog::Slider(int id) const { return dynamic_cast<TSliderCtrl*>(Find(id)); }
 
-CTriSliderCtrl* PanelDialog::Range(int id) const
-{
-    return dynamic_cast<CTriSliderCtrl*>(Find(id));
-}
+CTriSliderCtrl* PanelDialog::Range(int id) const { return dynamic_cast<CTriSliderCtrl*>(Find(id)); }
 
-IconButton* PanelDialog::Button(int id) const
-{
-    return dynamic_cast<IconButton*>(Find(id));
-}
+IconButton* PanelDialog::Button(int id) const { return dynamic_cast<IconButton*>(Find(id)); }
 
-bool PanelDialog::IsChecked(int id) const
-{
-    return ::IsDlgButtonChecked(hwnd_, id) == BST_CHECKED;
-}
+bool PanelDialog::IsChecked(int id) const { return ::IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; }
 
-void PanelDialog::SetChecked(int id, bool checked)
-{
+void PanelDialog::SetChecked(int id, bool checked) {
     ::CheckDlgButton(hwnd_, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -140,25 +107,18 @@ void PanelDialog::EnableControls(std::initializer_list<int> ids, bool enable) {
     }
 }
 
-void PanelDialog::SetLabel(int id, const std::string& text)
-{
-    if (TStatic* label = Text(id))
-        label->SetText(text);
-    else
-        SetItemText(id, text);
+void PanelDialog::SetLabel(int id, const std::string& text) {
+    if (TStatic* label = Text(id)) label->SetText(text);
+    else SetItemText(id, text);
 }
 
-void PanelDialog::CloseAndShutDoors(INT_PTR result)
-{
+void PanelDialog::CloseAndShutDoors(INT_PTR result) {
     EndDialog(result);
-    if (host)
-        host->SetDoors(false);
+    if (host) host->SetDoors(false);
 }
 
-void PanelDialog::FitInto(const RECT& area)
-{
-    if (!hwnd_)
-        return;
+void PanelDialog::FitInto(const RECT& area) {
+    if (!hwnd_) return;
     RECT client;
     ::GetClientRect(hwnd_, &client);
     const SIZE room{area.right - area.left, area.bottom - area.top};
@@ -172,8 +132,7 @@ void PanelDialog::FitInto(const RECT& area)
         record.lfHeight = PanelLayout::ScaleFontHeight(record.lfHeight, scale.font);
         record.lfWidth = 0;
         font_.Reset(::CreateFontIndirectA(&record));
-        if (font_.IsValid())
-            font = font_.Get();
+        if (font_.IsValid()) font = font_.Get();
     }
 
     struct Placed {
@@ -200,8 +159,7 @@ void PanelDialog::FitInto(const RECT& area)
             ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     for (Placed& p : placed) {
-        if (::GetDlgCtrlID(p.hwnd) == IDC_PANEL_TITLE)
-            title = &p;
+        if (::GetDlgCtrlID(p.hwnd) == IDC_PANEL_TITLE) title = &p;
     }
 
     // The title: one line in its font or a little smaller, else lines.
@@ -223,8 +181,8 @@ void PanelDialog::FitInto(const RECT& area)
         };
         const int height = static_cast<int>(std::labs(record.lfHeight));
         const RECT before = title->rect;
-        const PanelLayout::TitleFit fit = PanelLayout::FitTitle(before.right - before.left,
-                                                                before.bottom - before.top, height, measure);
+        const PanelLayout::TitleFit fit =
+            PanelLayout::FitTitle(before.right - before.left, before.bottom - before.top, height, measure);
         if (fit.fontHeight != height) {
             LOGFONTA lf = record;
             lf.lfHeight = record.lfHeight < 0 ? -fit.fontHeight : fit.fontHeight;
@@ -234,13 +192,12 @@ void PanelDialog::FitInto(const RECT& area)
         }
         title->rect.bottom = title->rect.top + fit.height;
         for (Placed& p : placed) {
-            if (&p != title)
-                p.rect = PanelLayout::BelowTitle(p.rect, before.bottom, title->rect.bottom, room.cy);
+            if (&p != title) p.rect = PanelLayout::BelowTitle(p.rect, before.bottom, title->rect.bottom, room.cy);
         }
     }
 
     for (const Placed& p : placed)
-        ::SetWindowPos(p.hwnd, nullptr, p.rect.left, p.rect.top, p.rect.right - p.rect.left,
-                       p.rect.bottom - p.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(p.hwnd, nullptr, p.rect.left, p.rect.top, p.rect.right - p.rect.left, p.rect.bottom - p.rect.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowPos(hwnd_, HWND_TOP, area.left, area.top, room.cx, room.cy, SWP_NOACTIVATE);
 }

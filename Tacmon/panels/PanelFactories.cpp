@@ -93,8 +93,6 @@ SettingPanel* MakePreferencesPanel(PanelContext& context, UINT) { return new Pre
 SettingPanel* MakeAirtidePanel(PanelContext& context, UINT) { return new AirtidePanel(context); }
 SettingPanel* MakeMonitorPanel(PanelContext& context, UINT) { return new MonitorPanel(context); }
 SettingPanel* MakeClockPanel(PanelContext& context, UINT) { return new ClockPanel(context); }
-SettingPanel* MakeVoltagePanel(PanelContext& context, UINT templateId) {
-    return new VoltagePanel(context, templateId);
-}
+SettingPanel* MakeVoltagePanel(PanelContext& context, UINT templateId) { return new VoltagePanel(context, templateId); }
 SettingPanel* MakeTemperaturePanel(PanelContext& context, UINT) { return new TemperaturePanel(context); }
 SettingPanel* MakeAboutPanel(PanelContext& context, UINT) { return new AboutPanel(context); }

@@ -21,23 +21,19 @@ const char kRunValueName[] = "VGA Clokra";
 // under HKEY_LOCAL_MACHINE): on Vista and later it starts from a task.
 static LogonStart ProgramLogonStart() { return LogonStart(kRunValueName, true); }
 
-SettingDlg::SettingDlg(PanelHost* panelHost)
-    : PanelDialog(IDD_SETTING, panelHost), m_askPath(&ErrorLog::AskCopyPath) {}
+SettingDlg::SettingDlg(PanelHost* panelHost) : PanelDialog(IDD_SETTING, panelHost), m_askPath(&ErrorLog::AskCopyPath) {}
 
 SettingDlg::~SettingDlg() {}
 
-std::string SettingDlg::RunValueFor(const std::string& programFile)
-{
+std::string SettingDlg::RunValueFor(const std::string& programFile) {
     const size_t slash = programFile.find_last_of("\\/");
     std::string base = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
     const size_t dot = base.find_last_of('.');
-    if (dot != std::string::npos)
-        base.erase(dot);
+    if (dot != std::string::npos) base.erase(dot);
     return "\"" + ProgramDirectoryOf(programFile) + base + ".exe\" -M";
 }
 
-void SettingDlg::LoadPreferences()
-{
+void SettingDlg::LoadPreferences() {
     const std::string key = host ? host->RegistryKey() : std::string();
     Registry registry(HKEY_LOCAL_MACHINE);
     DWORD mail = 0;
@@ -62,18 +58,15 @@ void SettingDlg::LoadPreferences()
     }
 }
 
-void SettingDlg::Warn(const std::string& text, const std::string& caption)
-{
+void SettingDlg::Warn(const std::string& text, const std::string& caption) {
     MsgHandle(hwnd_).Warning(text.c_str(), caption.c_str());
 }
 
-void SettingDlg::OnOK()
-{
+void SettingDlg::OnOK() {
     EndDialog(IDOK);
     ResourceManager resources;
     const std::string path = host ? host->ResourcePath() : std::string();
-    if (!path.empty() && resources.Load(path))
-        resources.Select(1);
+    if (!path.empty() && resources.Load(path)) resources.Select(1);
 
     const bool startup = IsChecked(IDC_SET_STARTUP);
     const bool mail = IsChecked(IDC_SET_MAIL_ENABLE);
@@ -96,8 +89,7 @@ void SettingDlg::OnOK()
             OnCancel();
             return;
         }
-        if (host)
-            host->SetMailer(std::move(sender));
+        if (host) host->SetMailer(std::move(sender));
     }
 
     const std::string key = host ? host->RegistryKey() : std::string();
@@ -109,93 +101,63 @@ void SettingDlg::OnOK()
         // The running program follows at its next refresh.
         m_metrics.Write(registry, key);
     }
-    if (host)
-        host->SetMailSettings(mail, address);
+    if (host) host->SetMailSettings(mail, address);
 
     // Start with Windows, in the tray.
     LogonStart logonStart = ProgramLogonStart();
     const bool stored = startup ? logonStart.Register(RunValueFor(ProgramFilePath())) : logonStart.Remove();
-    if (!stored)
-        Warn(resources.LoadString(IDS_STARTUP_NOT_STORED), resources.LoadString(IDS_WARNING));
+    if (!stored) Warn(resources.LoadString(IDS_STARTUP_NOT_STORED), resources.LoadString(IDS_WARNING));
 
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
-    if (monitor && monitor->IsLedSupported())
-        monitor->SetLed(IsChecked(IDC_SET_LED));
+    if (monitor && monitor->IsLedSupported()) monitor->SetLed(IsChecked(IDC_SET_LED));
 
     resources.Unload();
-    if (host)
-        host->SetDoors(false);
+    if (host) host->SetDoors(false);
 }
 
-void SettingDlg::OnCancel()
-{
-    CloseAndShutDoors(IDCANCEL);
+void SettingDlg::OnCancel() { CloseAndShutDoors(IDCANCEL); }
+
+void SettingDlg::OnViewLog() {
+    if (ErrorLog* log = host ? host->Log() : nullptr) log->View();
 }
 
-void SettingDlg::OnViewLog()
-{
-    if (ErrorLog* log = host ? host->Log() : nullptr)
-        log->View();
+void SettingDlg::OnCleanLog() {
+    if (ErrorLog* log = host ? host->Log() : nullptr) log->Clean();
 }
 
-void SettingDlg::OnCleanLog()
-{
-    if (ErrorLog* log = host ? host->Log() : nullptr)
-        log->Clean();
-}
-
-void SettingDlg::OnSaveLog()
-{
+void SettingDlg::OnSaveLog() {
     ErrorLog* log = host ? host->Log() : nullptr;
-    if (!log || !m_askPath)
-        return;
+    if (!log || !m_askPath) return;
     std::string target;
-    if (m_askPath(hwnd_, target))
-        log->SaveCopy(target);
+    if (m_askPath(hwnd_, target)) log->SaveCopy(target);
 }
 
-bool SettingDlg::AskMetrics(HWND owner, ResourceManager* texts, MetricsSettings& settings)
-{
+bool SettingDlg::AskMetrics(HWND owner, ResourceManager* texts, MetricsSettings& settings) {
     MetricsDlg dialog(settings, texts);
-    if (dialog.DoModal(owner) != IDOK)
-        return false;
+    if (dialog.DoModal(owner) != IDOK) return false;
     settings = dialog.Settings();
     return true;
 }
 
-void SettingDlg::OnMetrics()
-{
-    if (!m_askMetrics)
-        return;
+void SettingDlg::OnMetrics() {
+    if (!m_askMetrics) return;
     // The dialog's template and texts come from the language module.
     ResourceManager resources;
     const std::string path = host ? host->ResourcePath() : std::string();
-    if (!path.empty() && resources.Load(path))
-        resources.Select(1);
+    if (!path.empty() && resources.Load(path)) resources.Select(1);
     MetricsSettings edited = m_metrics;
-    if (m_askMetrics(hwnd_, &resources, edited))
-        m_metrics = edited;
+    if (m_askMetrics(hwnd_, &resources, edited)) m_metrics = edited;
     resources.Unload();
 }
 
-bool SettingDlg::OnCommand(int id, int code, HWND control)
-{
+bool SettingDlg::OnCommand(int id, int code, HWND control) {
     if (code == BN_CLICKED || code == 0) {
         switch (id) {
-        case IDC_SET_VIEW_LOG:
-            OnViewLog();
-            return true;
-        case IDC_SET_CLEAN_LOG:
-            OnCleanLog();
-            return true;
-        case IDC_SET_SAVE_LOG:
-            OnSaveLog();
-            return true;
-        case IDC_SET_METRICS:
-            OnMetrics();
-            return true;
-        default:
-            break;
+        case IDC_SET_VIEW_LOG: OnViewLog(); return true;
+        case IDC_SET_CLEAN_LOG: OnCleanLog(); return true;
+        case IDC_SET_SAVE_LOG: OnSaveLog(); return true;
+        case IDC_SET_METRICS: OnMetrics(); return true;
+        default: break;
         }
     }
     return PanelDialog::OnCommand(id, code, control);

@@ -6,10 +6,7 @@
 
 namespace {
 
-uint8_t Degrees(int value)
-{
-    return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
-}
+uint8_t Degrees(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
 }  // namespace
 
@@ -17,12 +14,10 @@ SmartFanDlg::SmartFanDlg(PanelHost* panelHost) : PanelDialog(IDD_SMARTFAN, panel
 
 SmartFanDlg::~SmartFanDlg() {}
 
-void SmartFanDlg::Show(UINT)
-{
+void SmartFanDlg::Show(UINT) {
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
     m_item = monitor ? monitor->GetFan(1) : nullptr;
-    if (!m_item)
-        return;
+    if (!m_item) return;
 
     uint8_t hi = 0, low = 0;
     m_item->GetTemps(hi, low);
@@ -43,24 +38,20 @@ void SmartFanDlg::Show(UINT)
     SetChecked(IDC_FAN_ENABLE, m_item->IsSmartFanEnabled());
 }
 
-void SmartFanDlg::ShowTemps(int high, int low)
-{
+void SmartFanDlg::ShowTemps(int high, int low) {
     SetLabel(IDC_FAN_HIGH, CelsiusText(high));
     SetLabel(IDC_FAN_LOW, CelsiusText(low));
 }
 
-LRESULT SmartFanDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT SmartFanDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_VSCROLL && lp != 0 && reinterpret_cast<HWND>(lp) == Item(IDC_FAN_RANGE)) {
-        if (CTriSliderCtrl* range = Range(IDC_FAN_RANGE))
-            ShowTemps(range->GetHigh(), range->GetLow());
+        if (CTriSliderCtrl* range = Range(IDC_FAN_RANGE)) ShowTemps(range->GetHigh(), range->GetLow());
         return 0;
     }
     return PanelDialog::WndProc(msg, wp, lp);
 }
 
-bool SmartFanDlg::OnCommand(int id, int code, HWND control)
-{
+bool SmartFanDlg::OnCommand(int id, int code, HWND control) {
     if (id == IDC_PANEL_DEFAULT && (code == BN_CLICKED || code == 0)) {
         OnDefault();
         return true;
@@ -68,8 +59,7 @@ bool SmartFanDlg::OnCommand(int id, int code, HWND control)
     return PanelDialog::OnCommand(id, code, control);
 }
 
-void SmartFanDlg::OnOK()
-{
+void SmartFanDlg::OnOK() {
     if (m_item) {
         if (CTriSliderCtrl* range = Range(IDC_FAN_RANGE))
             m_item->SetTemps(Degrees(range->GetHigh()), Degrees(range->GetLow()));
@@ -78,15 +68,10 @@ void SmartFanDlg::OnOK()
     CloseAndShutDoors(IDOK);
 }
 
-void SmartFanDlg::OnCancel()
-{
-    CloseAndShutDoors(IDCANCEL);
-}
+void SmartFanDlg::OnCancel() { CloseAndShutDoors(IDCANCEL); }
 
-void SmartFanDlg::OnDefault()
-{
+void SmartFanDlg::OnDefault() {
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
-    if (monitor)
-        monitor->LoadItemDefault(monitor->GetFan(1));
+    if (monitor) monitor->LoadItemDefault(monitor->GetFan(1));
     CloseAndShutDoors(IDCANCEL);
 }

@@ -11,21 +11,17 @@ TempDlg::TempDlg(PanelHost* panelHost) : PanelDialog(IDD_TEMP, panelHost) {}
 
 TempDlg::~TempDlg() {}
 
-bool TempDlg::OnInitDialog()
-{
+bool TempDlg::OnInitDialog() {
     PanelDialog::OnInitDialog();
     m_item = nullptr;
     return true;
 }
 
-void TempDlg::Show(UINT command)
-{
+void TempDlg::Show(UINT command) {
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
     m_item = nullptr;
-    if (monitor && command == 5103)
-        m_item = monitor->GetTemperature(1);
-    else if (monitor && command == 5104)
-        m_item = monitor->GetTemperature(2);
+    if (monitor && command == 5103) m_item = monitor->GetTemperature(1);
+    else if (monitor && command == 5104) m_item = monitor->GetTemperature(2);
     EnableControls({IDC_TEMP_SLIDER, IDC_TEMP_BEEP, IDC_TEMP_SHUTDOWN, IDC_PANEL_DEFAULT}, m_item != nullptr);
     if (!m_item) {
         // Nothing of an earlier item stays on show.
@@ -52,24 +48,20 @@ void TempDlg::Show(UINT command)
     SetChecked(IDC_TEMP_SHUTDOWN, m_item->IsShutDownEnabled());
 }
 
-void TempDlg::ShowLimit(int celsius)
-{
+void TempDlg::ShowLimit(int celsius) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", celsius);
     SetLabel(IDC_TEMP_VALUE, text);
     SetLabel(IDC_TEMP_TEXT, CelsiusText(celsius));
 }
 
-void TempDlg::OnSliderMoved()
-{
+void TempDlg::OnSliderMoved() {
     TSliderCtrl* slider = Slider(IDC_TEMP_SLIDER);
-    if (!slider)
-        return;
+    if (!slider) return;
     ShowLimit(slider->GetRangeMax() + slider->GetRangeMin() - slider->GetPos());
 }
 
-LRESULT TempDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT TempDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_VSCROLL && lp != 0 && reinterpret_cast<HWND>(lp) == Item(IDC_TEMP_SLIDER)) {
         OnSliderMoved();
         return 0;
@@ -77,8 +69,7 @@ LRESULT TempDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp)
     return PanelDialog::WndProc(msg, wp, lp);
 }
 
-bool TempDlg::OnCommand(int id, int code, HWND control)
-{
+bool TempDlg::OnCommand(int id, int code, HWND control) {
     if (id == IDC_PANEL_DEFAULT && (code == BN_CLICKED || code == 0)) {
         OnDefault();
         return true;
@@ -86,8 +77,7 @@ bool TempDlg::OnCommand(int id, int code, HWND control)
     return PanelDialog::OnCommand(id, code, control);
 }
 
-void TempDlg::OnOK()
-{
+void TempDlg::OnOK() {
     if (m_item) {
         double hb = 0, lb = 0;
         m_item->GetBounds(hb, lb);
@@ -103,13 +93,9 @@ void TempDlg::OnOK()
     CloseAndShutDoors(IDOK);
 }
 
-void TempDlg::OnCancel()
-{
-    CloseAndShutDoors(IDCANCEL);
-}
+void TempDlg::OnCancel() { CloseAndShutDoors(IDCANCEL); }
 
-void TempDlg::OnDefault()
-{
+void TempDlg::OnDefault() {
     if (m_item) {
         if (VgaMonitor* monitor = host ? host->Monitor() : nullptr) {
             monitor->LoadItemDefault(m_item);

@@ -9,15 +9,11 @@
 #include "VGA/VgaMonitor.h"
 #include "Tacmon/res/resource_panels.h"
 
-int Hundredths(double volts)
-{
-    return NearestUp(volts * 100.0);
-}
+int Hundredths(double volts) { return NearestUp(volts * 100.0); }
 
 namespace {
 
-std::string Volts(double value)
-{
+std::string Volts(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%1.2f", value);
     return text;
@@ -29,26 +25,21 @@ VoltDlg::VoltDlg(UINT templateId, PanelHost* panelHost) : PanelDialog(templateId
 
 VoltDlg::~VoltDlg() {}
 
-bool VoltDlg::OnInitDialog()
-{
+bool VoltDlg::OnInitDialog() {
     PanelDialog::OnInitDialog();
     m_item = nullptr;
     m_templateTitle = ItemText(IDC_PANEL_TITLE);
     return true;
 }
 
-void VoltDlg::EnableLevel(bool enable)
-{
-    if (HWND level = Item(IDC_VOLT_LEVEL))
-        ::EnableWindow(level, enable ? TRUE : FALSE);
+void VoltDlg::EnableLevel(bool enable) {
+    if (HWND level = Item(IDC_VOLT_LEVEL)) ::EnableWindow(level, enable ? TRUE : FALSE);
 }
 
-void VoltDlg::Show(UINT command)
-{
+void VoltDlg::Show(UINT command) {
     VgaMonitor* monitor = host ? host->Monitor() : nullptr;
     m_item = nullptr;
-    if (monitor && command >= 5106 && command <= 5109)
-        m_item = monitor->GetVoltage(static_cast<int>(command - 5105));
+    if (monitor && command >= 5106 && command <= 5109) m_item = monitor->GetVoltage(static_cast<int>(command - 5105));
     // Voltages 1 and 2 have panels of their own; the others borrow one and
     // show their own name on it.
     const bool borrowed = m_item && command >= 5108 && !m_item->GetName().empty();
@@ -99,32 +90,26 @@ void VoltDlg::Show(UINT command)
     SetChecked(IDC_VOLT_SHUTDOWN, m_item->IsShutDownEnabled());
 }
 
-void VoltDlg::ShowLimits(double hi, double lo)
-{
+void VoltDlg::ShowLimits(double hi, double lo) {
     SetLabel(IDC_VOLT_HIGH, Volts(hi));
     SetLabel(IDC_VOLT_LOW, Volts(lo));
 }
 
-void VoltDlg::OnLevelMoved()
-{
+void VoltDlg::OnLevelMoved() {
     TSliderCtrl* slider = Slider(IDC_VOLT_LEVEL);
-    if (!slider || !m_item)
-        return;
+    if (!slider || !m_item) return;
     const int n = m_item->GetLevelNum();
     const int level = n - slider->GetPos() - 1;
     m_level = static_cast<uint8_t>(level < 0 ? 0 : level);
 }
 
-void VoltDlg::OnRangeMoved()
-{
+void VoltDlg::OnRangeMoved() {
     CTriSliderCtrl* range = Range(IDC_VOLT_RANGE);
-    if (!range)
-        return;
+    if (!range) return;
     ShowLimits(range->GetHigh() / 100.0, range->GetLow() / 100.0);
 }
 
-LRESULT VoltDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT VoltDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_VSCROLL && lp != 0) {
         HWND from = reinterpret_cast<HWND>(lp);
         if (from == Item(IDC_VOLT_LEVEL)) {
@@ -139,8 +124,7 @@ LRESULT VoltDlg::WndProc(UINT msg, WPARAM wp, LPARAM lp)
     return PanelDialog::WndProc(msg, wp, lp);
 }
 
-bool VoltDlg::OnCommand(int id, int code, HWND control)
-{
+bool VoltDlg::OnCommand(int id, int code, HWND control) {
     if (id == IDC_PANEL_DEFAULT && (code == BN_CLICKED || code == 0)) {
         OnDefault();
         return true;
@@ -148,8 +132,7 @@ bool VoltDlg::OnCommand(int id, int code, HWND control)
     return PanelDialog::OnCommand(id, code, control);
 }
 
-void VoltDlg::OnOK()
-{
+void VoltDlg::OnOK() {
     if (m_item) {
         const double hi = std::atof(ItemText(IDC_VOLT_HIGH).c_str());
         const double lo = std::atof(ItemText(IDC_VOLT_LOW).c_str());
@@ -164,13 +147,9 @@ void VoltDlg::OnOK()
     CloseAndShutDoors(IDOK);
 }
 
-void VoltDlg::OnCancel()
-{
-    CloseAndShutDoors(IDCANCEL);
-}
+void VoltDlg::OnCancel() { CloseAndShutDoors(IDCANCEL); }
 
-void VoltDlg::OnDefault()
-{
+void VoltDlg::OnDefault() {
     if (m_item) {
         if (VgaMonitor* monitor = host ? host->Monitor() : nullptr) {
             monitor->LoadItemDefault(m_item);

@@ -137,10 +137,8 @@ void Readouts::UpdateLimited(Kind kind, HMStatus::Kind flags) {
         // A failed read shows no data rather than the last value; the
         // warning flag still follows the last value, so an alarm already
         // raised stays raised while the bus delivers nothing.
-        if (item->LastReadFailed())
-            Show(control, kind == kVolt ? kVoltageNoData : kTemperatureNoData);
-        else
-            Show(control, kind == kVolt ? VoltageText(item->GetValue()) : TemperatureText(item->GetValue()));
+        if (item->LastReadFailed()) Show(control, kind == kVolt ? kVoltageNoData : kTemperatureNoData);
+        else Show(control, kind == kVolt ? VoltageText(item->GetValue()) : TemperatureText(item->GetValue()));
         const bool flag = WarningFlag(*item);
         m_status.Set(flags, i, flag);
         control.SetAlert(flag);

@@ -47,10 +47,10 @@ public:
     void UpdateTemperatures();
 
     // Texts. The leading line feed leaves the button's first line empty.
-    static std::string ClockText(unsigned mhz);            // "\n%d\nMHz"
-    static std::string VoltageText(double volts);          // "\n%1.2fV"
-    static std::string TemperatureText(double celsius);    // "\n%d C\n%d F"
-    static std::string FanText(const VMFan& fan);          // RPM or zone
+    static std::string ClockText(unsigned mhz);          // "\n%d\nMHz"
+    static std::string VoltageText(double volts);        // "\n%1.2fV"
+    static std::string TemperatureText(double celsius);  // "\n%d C\n%d F"
+    static std::string FanText(const VMFan& fan);        // RPM or zone
     // Texts of a readout whose read failed in this refresh.
     static const char kClockNoData[];        // "\n--\nMHz"
     static const char kVoltageNoData[];      // "\n--.--V"

@@ -9,9 +9,8 @@
 
 namespace {
 
-void ReadReadouts(const SkinReader& skin, const char* countKey, const char* format, int room,
-                  int& count, std::vector<SkinElement>& out)
-{
+void ReadReadouts(const SkinReader& skin, const char* countKey, const char* format, int room, int& count,
+                  std::vector<SkinElement>& out) {
     count = skin.Int("IniInfo", countKey);
     out.clear();
     int n = count < 0 ? 0 : (count > room ? room : count);
@@ -22,8 +21,7 @@ void ReadReadouts(const SkinReader& skin, const char* countKey, const char* form
     }
 }
 
-void ReadDoor(const SkinReader& skin, const char* posKey, const char* bmpKey, SkinDoor& door)
-{
+void ReadDoor(const SkinReader& skin, const char* posKey, const char* bmpKey, SkinDoor& door) {
     door.pos = RECT{0, 0, 0, 0};
     door.hasPos = skin.Rect("IniInfo", posKey, door.pos);
     door.bitmap = skin.Bitmap("IniInfo", bmpKey);
@@ -35,8 +33,7 @@ SkinDescription::SkinDescription() {}
 
 SkinDescription::~SkinDescription() {}
 
-SkinDescription::Result SkinDescription::Load(const std::string& skinPath)
-{
+SkinDescription::Result SkinDescription::Load(const std::string& skinPath) {
     using namespace SkinLayout;
     path = skinPath;
     cause.clear();
@@ -49,14 +46,12 @@ SkinDescription::Result SkinDescription::Load(const std::string& skinPath)
         const DWORD attributes = ::GetFileAttributesA(skinPath.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
             cause = FileCause(skinPath);
-        else
-            cause = FileCause(skinPath, "IniInfo", "HtmlViewPos", skin.String("IniInfo", "HtmlViewPos"));
+        else cause = FileCause(skinPath, "IniInfo", "HtmlViewPos", skin.String("IniInfo", "HtmlViewPos"));
         return kBadHtmlViewPos;
     }
     dialogBmp = skin.Bitmap("IniInfo", "DialogBmp");
 
-    for (int i = 0; i < kCommandButtonCount; ++i)
-        commandButtons[i] = skin.Element(kCommandButtons[i].section);
+    for (int i = 0; i < kCommandButtonCount; ++i) commandButtons[i] = skin.Element(kCommandButtons[i].section);
 
     statusPos = RECT{0, 0, 0, 0};
     skin.Rect("status", "BtnPos", statusPos);
@@ -75,8 +70,7 @@ SkinDescription::Result SkinDescription::Load(const std::string& skinPath)
     return kOk;
 }
 
-SkinDescription::Result SkinDescription::LoadFromRoot(const std::string& rootIniPath, const char* key)
-{
+SkinDescription::Result SkinDescription::LoadFromRoot(const std::string& rootIniPath, const char* key) {
     const std::string skinPath = SkinReader::RootValue(rootIniPath, key);
     if (skinPath.empty()) {
         // No skin named: the root file is at fault, not a skin.
@@ -87,21 +81,16 @@ SkinDescription::Result SkinDescription::LoadFromRoot(const std::string& rootIni
     return Load(skinPath);
 }
 
-const char* SkinDescription::ErrorText(Result result)
-{
+const char* SkinDescription::ErrorText(Result result) {
     switch (result) {
-    case kBadHtmlViewPos:
-        return SkinLayout::kHtmlViewPosError;
-    default:
-        return "";
+    case kBadHtmlViewPos: return SkinLayout::kHtmlViewPosError;
+    default: return "";
     }
 }
 
-const SkinElement* SkinDescription::CommandButton(const char* section) const
-{
+const SkinElement* SkinDescription::CommandButton(const char* section) const {
     for (int i = 0; i < SkinLayout::kCommandButtonCount; ++i) {
-        if (std::strcmp(SkinLayout::kCommandButtons[i].section, section) == 0)
-            return &commandButtons[i];
+        if (std::strcmp(SkinLayout::kCommandButtons[i].section, section) == 0) return &commandButtons[i];
     }
     return nullptr;
 }

@@ -6,23 +6,17 @@ SkinReader::SkinReader(const std::string& path) : m_ini(path) {}
 
 SkinReader::~SkinReader() {}
 
-std::string SkinReader::String(const char* section, const char* key) const
-{
+std::string SkinReader::String(const char* section, const char* key) const {
     return m_ini.GetExpandedString(section, key, "");
 }
 
-int SkinReader::Int(const char* section, const char* key) const
-{
-    return m_ini.GetInt(section, key, 0);
-}
+int SkinReader::Int(const char* section, const char* key) const { return m_ini.GetInt(section, key, 0); }
 
-bool SkinReader::Rect(const char* section, const char* key, RECT& rect) const
-{
+bool SkinReader::Rect(const char* section, const char* key, RECT& rect) const {
     return ParseRect(String(section, key), rect);
 }
 
-SkinElement SkinReader::Element(const std::string& section) const
-{
+SkinElement SkinReader::Element(const std::string& section) const {
     SkinElement e;
     const char* s = section.c_str();
     e.section = section;
@@ -41,7 +35,6 @@ SkinElement SkinReader::Element(const std::string& section) const
     return e;
 }
 
-std::string SkinReader::RootValue(const std::string& rootIniPath, const char* key)
-{
+std::string SkinReader::RootValue(const std::string& rootIniPath, const char* key) {
     return IniFile(rootIniPath).GetExpandedString("IniInfo", key, "");
 }

@@ -69,10 +69,16 @@ int main(int argc, char** argv) {
     double readUs = 1e30, writeUs = 1e30, directUs = 1e30;
     for (int round = 0; round < 5; ++round) {
         directUs = std::min(directUs, perTransferUs([&] {
-            atilib::I2cRequest request = {sizeof(atilib::I2cRequest), 1, address, 0x20, atilib::kRead,
-                                          uint32_t(speed), uint32_t(count), buffer.data()};
-            library(0, &request);
-        }));
+                                atilib::I2cRequest request = {sizeof(atilib::I2cRequest),
+                                                              1,
+                                                              address,
+                                                              0x20,
+                                                              atilib::kRead,
+                                                              uint32_t(speed),
+                                                              uint32_t(count),
+                                                              buffer.data()};
+                                library(0, &request);
+                            }));
         readUs = std::min(readUs, perTransferUs([&] { port.Read(address, 0x20, uint8_t(count), buffer.data()); }));
         writeUs = std::min(writeUs, perTransferUs([&] { port.Write(address, 0x39, uint8_t(count), buffer.data()); }));
     }

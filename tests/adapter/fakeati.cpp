@@ -37,10 +37,8 @@ int32_t ATILIB_CALL ATIDL_WriteAndReadI2C(int32_t, atilib::I2cRequest* request) 
 
 uint16_t ATILIB_CALL ATI_Diag(int32_t, atilib::DiagRequest*, atilib::DiagResult* result) {
     ++g_diagCalls;
-    if (g_diagUnterminated)
-        std::memset(result->message, 'x', sizeof(result->message));
-    else
-        std::strcpy(result->message, g_diagMessage);
+    if (g_diagUnterminated) std::memset(result->message, 'x', sizeof(result->message));
+    else std::strcpy(result->message, g_diagMessage);
     return g_diagResult;
 }
 

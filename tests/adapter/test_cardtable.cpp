@@ -52,9 +52,9 @@ TEST_CASE("card table look-ups") {
         uint16_t kind;
     };
     const Case cases[] = {
-        {"0002", true, 1}, {"00a1", true, 3}, {"00A1", true, 3}, {"1e2d", true, 2}, {"FFFF", true, 0},
-        {"2", false, 0},   {"02", false, 0},  {"00002", false, 0}, {" 0002", false, 0}, {"0003", false, 0},
-        {"", false, 0},
+        {"0002", true, 1},   {"00a1", true, 3},  {"00A1", true, 3}, {"1e2d", true, 2},
+        {"FFFF", true, 0},   {"2", false, 0},    {"02", false, 0},  {"00002", false, 0},
+        {" 0002", false, 0}, {"0003", false, 0}, {"", false, 0},
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);

@@ -19,7 +19,7 @@ TEST_CASE("hardware identifier fields") {
     const Case cases[] = {
         {"PCI\\VEN_1002&DEV_4E48&SUBSYS_00021E2D&REV_00", "1002", "4E48", "1E2D", "0002"},
         {"PCI\\VEN_10DE&DEV_0322&SUBSYS_00A11E2D", "10DE", "0322", "1E2D", "00A1"},
-        {"PCI\\ven_1002&dev_4e48&subsys_00021e2d", "", "", "", ""},  // markers are upper case
+        {"PCI\\ven_1002&dev_4e48&subsys_00021e2d", "", "", "", ""},                  // markers are upper case
         {"PCI\\VEN_1002&DEV_4e48&SUBSYS_00021e2d", "1002", "4e48", "1e2d", "0002"},  // case kept
         {"PCI\\DEV_4E48&SUBSYS_00021E2D&REV_00", "", "4E48", "1E2D", "0002"},
         {"PCI\\VEN_1002&SUBSYS_00021E2D&REV_00", "1002", "", "1E2D", "0002"},
@@ -87,16 +87,11 @@ TEST_CASE("BIOS version as shown") {
         const char* shown;
     };
     const Case cases[] = {
-        {"Version 113-XC1234", ""},
-        {"Version V1.02", "V1.02"},
-        {"113-xc1234", ""},
-        {"113-X", ""},
-        {"113-Y1234", "113-Y1234"},
-        {"BIOS Version 2.1", "BIOS Version 2.1"},
-        {"Version", "Version"},
-        {"version 1.0", "version 1.0"},
-        {"Version ", ""},
-        {"", ""},
+        {"Version 113-XC1234", ""}, {"Version V1.02", "V1.02"},
+        {"113-xc1234", ""},         {"113-X", ""},
+        {"113-Y1234", "113-Y1234"}, {"BIOS Version 2.1", "BIOS Version 2.1"},
+        {"Version", "Version"},     {"version 1.0", "version 1.0"},
+        {"Version ", ""},           {"", ""},
     };
     for (const Case& c : cases) {
         CAPTURE(c.bios);

@@ -50,9 +50,7 @@ struct Fake {
 }  // namespace
 
 TEST_CASE("bus speed is capped at 100 and makes the port ready") {
-    const struct {
-        uint8_t set, stored;
-    } cases[] = {{250, 100}, {101, 100}, {100, 100}, {99, 99}, {0, 0}};
+    const struct { uint8_t set, stored; } cases[] = {{250, 100}, {101, 100}, {100, 100}, {99, 99}, {0, 0}};
     for (const auto& c : cases) {
         CAPTURE(int(c.set));
         I2cPort port;

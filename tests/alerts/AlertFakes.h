@@ -23,7 +23,9 @@ public:
         temp = {{"GPU Temp", 60}, {"Board Temp", 40}};
         fan = {{"GPU Fan", 0, 3000}, {"Case Fan", 0, 2000}};
     }
-    std::vector<FakeItem>& Of(HMStatus::Kind k) { return k == HMStatus::kVolt ? volt : k == HMStatus::kFan ? fan : temp; }
+    std::vector<FakeItem>& Of(HMStatus::Kind k) {
+        return k == HMStatus::kVolt ? volt : k == HMStatus::kFan ? fan : temp;
+    }
     const std::vector<FakeItem>& Of(HMStatus::Kind k) const {
         return k == HMStatus::kVolt ? volt : k == HMStatus::kFan ? fan : temp;
     }

@@ -32,9 +32,7 @@ struct Fixture {
     void Refresh(bool background = true) {
         AlarmEvaluator(items, display, status, targets).EvaluateAlarms(remembered, background);
     }
-    int LogCount() {
-        return static_cast<int>(::GetPrivateProfileIntA("Log", "LogItem", 0, log.GetPath().c_str()));
-    }
+    int LogCount() { return static_cast<int>(::GetPrivateProfileIntA("Log", "LogItem", 0, log.GetPath().c_str())); }
     std::string LogRecord(int n) {
         char key[32], buf[1024] = {};
         std::snprintf(key, sizeof(key), "Status%d", n);
@@ -75,10 +73,13 @@ TEST_CASE("warning flag: alarm and WarningEnable, whatever Enable says") {
     struct Case {
         bool alarm, warning, readoutEnabled, background, expect;
     } cases[] = {
-        {true, true, true, true, true},     {true, false, true, true, false},
-        {false, true, true, true, false},   {true, true, false, true, true},
+        {true, true, true, true, true},
+        {true, false, true, true, false},
+        {false, true, true, true, false},
+        {true, true, false, true, true},
         // Shown window: a disabled readout's flag comes from the alarm step...
-        {true, true, false, false, true},   {true, false, false, false, false},
+        {true, true, false, false, true},
+        {true, false, false, false, false},
     };
     for (const Case& c : cases) {
         HMStatus status;
@@ -114,12 +115,12 @@ TEST_CASE("no flag: Video Card Normal once, still, no record and no mail") {
 
 TEST_CASE("status text lists temperatures, voltages, fans; the record voltages, temperatures, fans") {
     Fixture f;
-    f.items.volt[0].alarm = true;   // VCore 1.5
-    f.items.volt[2].alarm = true;   // V5 5.0
-    f.items.temp[1].alarm = true;   // Board Temp 40
-    f.items.temp[0].alarm = true;   // GPU Temp 60
+    f.items.volt[0].alarm = true;  // VCore 1.5
+    f.items.volt[2].alarm = true;  // V5 5.0
+    f.items.temp[1].alarm = true;  // Board Temp 40
+    f.items.temp[0].alarm = true;  // GPU Temp 60
     f.items.temp[0].value = 96;
-    f.items.fan[1].alarm = true;    // Case Fan 2000
+    f.items.fan[1].alarm = true;  // Case Fan 2000
     AlarmEvaluator ev(f.items, f.display, f.status, f.targets);
     ev.UpdateWarningFlags(true);
     std::string text;

@@ -47,8 +47,7 @@ class Probe {
 public:
     Probe() : module(LoadLibraryA("CardProbe.dll")) {
         REQUIRE(module != nullptr);
-        fn = reinterpret_cast<CheckDisplayCardFn>(
-            reinterpret_cast<void*>(GetProcAddress(module, "CheckDisplayCard")));
+        fn = reinterpret_cast<CheckDisplayCardFn>(reinterpret_cast<void*>(GetProcAddress(module, "CheckDisplayCard")));
         REQUIRE(reinterpret_cast<void*>(fn) != nullptr);
     }
     ~Probe() { FreeLibrary(module); }

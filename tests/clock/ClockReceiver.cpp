@@ -25,9 +25,7 @@ ClockReceiver::~ClockReceiver() {
     DeleteCriticalSection(&lock);
 }
 
-void ClockReceiver::Publish(HWND hwnd) {
-    PublishRaw(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hwnd)));
-}
+void ClockReceiver::Publish(HWND hwnd) { PublishRaw(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hwnd))); }
 
 void ClockReceiver::PublishRaw(DWORD value) {
     HKEY opened = nullptr;
@@ -93,8 +91,8 @@ DWORD WINAPI ClockReceiver::ThreadMain(void* param) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kClass;
     RegisterClassA(&wc);
-    self->window = CreateWindowExA(0, kClass, "receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
+    self->window =
+        CreateWindowExA(0, kClass, "receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrA(self->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     SetEvent(self->ready);
     if (self->hangMs) Sleep(self->hangMs);

@@ -32,12 +32,8 @@ void OverclockPanel::Click(int id) {
 void OverclockPanel::ToggleCheckBox() { SendMessageA(Item(1058), BM_CLICK, 0, 0); }
 
 int OverclockPanel::SliderPos(int id) const { return static_cast<int>(SendMessageA(Item(id), TBM_GETPOS, 0, 0)); }
-int OverclockPanel::SliderMin(int id) const {
-    return static_cast<int>(SendMessageA(Item(id), TBM_GETRANGEMIN, 0, 0));
-}
-int OverclockPanel::SliderMax(int id) const {
-    return static_cast<int>(SendMessageA(Item(id), TBM_GETRANGEMAX, 0, 0));
-}
+int OverclockPanel::SliderMin(int id) const { return static_cast<int>(SendMessageA(Item(id), TBM_GETRANGEMIN, 0, 0)); }
+int OverclockPanel::SliderMax(int id) const { return static_cast<int>(SendMessageA(Item(id), TBM_GETRANGEMAX, 0, 0)); }
 
 std::string OverclockPanel::Text(int id) const {
     char buffer[256] = {0};

@@ -662,10 +662,8 @@ TEST_SUITE("board") {
             host.ToggleCheckBox();
             host.MoveSlider(IDC_VGA_CORE_SLIDER, 720 - 340);
             host.Click(IDCANCEL);
-            if (onAtOpen)
-                CheckStartupSettings(330, 290);
-            else
-                CheckNoStartupSettings();
+            if (onAtOpen) CheckStartupSettings(330, 290);
+            else CheckNoStartupSettings();
             CHECK(card.GetLoadOnStartup() == onAtOpen);
             CHECK(host.Checked() == onAtOpen);
             CHECK_FALSE(host.Enabled(IDC_VGA_APPLY));

@@ -23,8 +23,7 @@ TEST_CASE("packet layout") {
     r.fanRpm = 2370;
     r.hasVoltage2 = true;
     r.voltage2 = 1.5;
-    const std::vector<uint8_t> expected = {0,    0x2C, 0x01, 45,   40, 0x13, 0x01,
-                                           109, 0,    0x2C, 0x01, 1,  2};
+    const std::vector<uint8_t> expected = {0, 0x2C, 0x01, 45, 40, 0x13, 0x01, 109, 0, 0x2C, 0x01, 1, 2};
     CHECK(Vec(ClockPacket::Build(300, 275, r, ClockPacket::kRunning)) == expected);
 }
 
@@ -55,10 +54,10 @@ TEST_CASE("reading conversions, cut to their low 8 bits") {
         double volt;
         uint8_t b3, b4, b7;
     } cases[] = {
-        {45.0, 2370, 1.5, 45, 40, 109},       // the documented examples
-        {37.9, 29, 0.0137, 37, 0, 1},         // truncation; (29+30)/60 = 0
-        {-5.5, 30, 3.3, 0xFB, 1, 240},        // -5 as a byte; 3.3/0.0137 = 240.8
-        {300.0, 15400, 12.0, 44, 1, 0x6B},    // 300 & 0xFF; 257 & 0xFF; 875 & 0xFF
+        {45.0, 2370, 1.5, 45, 40, 109},     // the documented examples
+        {37.9, 29, 0.0137, 37, 0, 1},       // truncation; (29+30)/60 = 0
+        {-5.5, 30, 3.3, 0xFB, 1, 240},      // -5 as a byte; 3.3/0.0137 = 240.8
+        {300.0, 15400, 12.0, 44, 1, 0x6B},  // 300 & 0xFF; 257 & 0xFF; 875 & 0xFF
     };
     for (const Case& c : cases) {
         CAPTURE(c.temp);

@@ -63,11 +63,10 @@ bool FakeDisplay::Confirm(HWND owner) {
 }
 
 ListWindow::ListWindow() {
-    frame = ::CreateWindowExA(0, "STATIC", "lists", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr,
-                              nullptr);
+    frame = ::CreateWindowExA(0, "STATIC", "lists", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
     auto combo = [this](int id, int y) {
-        return ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, 10, y, 200, 200,
-                                 frame, HMENU(INT_PTR(id)), nullptr, nullptr);
+        return ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, 10, y, 200, 200, frame,
+                                 HMENU(INT_PTR(id)), nullptr, nullptr);
     };
     resolutions = combo(1051, 10);
     colours = combo(1050, 40);
@@ -131,8 +130,7 @@ void Install9xDriver(const char* modesValue) {
     Registry hklm(HKEY_LOCAL_MACHINE);
     dyn.WriteString(kDynEntry, "HardWareKey", "PCI\\VEN_10DE&DEV_0110&SUBSYS_00021E2D&REV_00\\000800");
     hklm.WriteString(kEnumKey, "Driver", "DISPLAY\\0001");
-    if (modesValue)
-        hklm.WriteString((std::string(kDriverKey) + "\\MODES\\32\\800,600").c_str(), "", modesValue);
+    if (modesValue) hklm.WriteString((std::string(kDriverKey) + "\\MODES\\32\\800,600").c_str(), "", modesValue);
 }
 
 std::string ReadText(const std::string& key, const char* name) {

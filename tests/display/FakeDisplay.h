@@ -26,13 +26,13 @@ public:
     std::vector<DisplayMode> modes;
     DisplayMode screen = Mode(1024, 768, 32, 60);  // follows every change taken
     Answer answer = Answer::Yes;
-    bool realSwitch = false;   // pass changes on to the system
+    bool realSwitch = false;           // pass changes on to the system
     std::vector<DisplayMode> refused;  // modes the display does not take
 
     std::vector<DisplayMode> changes;  // every mode change asked for
     std::vector<LONG> results;         // the system's answers (realSwitch)
     int confirmations = 0;
-    INT_PTR dialogAnswer = 0;          // what the real dialog answered
+    INT_PTR dialogAnswer = 0;  // what the real dialog answered
     int dialogTicks = 0;
 
     bool EnumMode(uint16_t index, DisplayMode& mode) override;

@@ -14,8 +14,8 @@ using Texts = std::vector<std::string>;
 TEST_SUITE("mode lists") {
     TEST_CASE("the lists open on the mode in force") {
         FakeDisplay driver;
-        driver.modes = {Mode(800, 600, 32, 60), Mode(800, 600, 32, 75), Mode(800, 600, 32, 85),
-                        Mode(800, 600, 16, 60), Mode(1024, 768, 32, 60)};
+        driver.modes = {Mode(800, 600, 32, 60), Mode(800, 600, 32, 75), Mode(800, 600, 32, 85), Mode(800, 600, 16, 60),
+                        Mode(1024, 768, 32, 60)};
         driver.screen = Mode(800, 600, 32, 75);
         DisplayModeSettings modes(kWinXp, &driver);
         ListWindow w;
@@ -55,7 +55,7 @@ TEST_SUITE("mode lists") {
     TEST_CASE("from three depths with the third selected to two depths selects the second") {
         FakeDisplay driver;
         driver.modes = {Mode(1024, 768, 8, 60), Mode(1024, 768, 16, 60), Mode(1024, 768, 32, 60),
-                        Mode(800, 600, 16, 60), Mode(800, 600, 32, 60), Mode(800, 600, 32, 75)};
+                        Mode(800, 600, 16, 60), Mode(800, 600, 32, 60),  Mode(800, 600, 32, 75)};
         driver.screen = Mode(1024, 768, 32, 60);
         DisplayModeSettings modes(kWinXp, &driver);
         ListWindow w;

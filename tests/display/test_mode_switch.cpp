@@ -241,21 +241,18 @@ TEST_SUITE("mode switch on this system") {
     TEST_CASE_FIXTURE(Rig, "the system's own modes") {
         // The real system, answered without a user.
         struct Real : FakeDisplay {
-            bool EnumMode(uint16_t index, DisplayMode& mode) override {
-                return DisplaySystem::EnumMode(index, mode);
-            }
+            bool EnumMode(uint16_t index, DisplayMode& mode) override { return DisplaySystem::EnumMode(index, mode); }
             DisplayMode ScreenMode() override { return DisplaySystem::ScreenMode(); }
         } system;
         system.realSwitch = true;
         DisplayModeSettings modes(kWinXp, &system);
         const DisplayMode now = modes.Current();
-        MESSAGE("mode in force " << now.width << "x" << now.height << "x" << now.bitsPerPixel << " @"
-                                 << now.refreshRate << ", " << modes.Table().Modes().size() << " modes listed");
+        MESSAGE("mode in force " << now.width << "x" << now.height << "x" << now.bitsPerPixel << " @" << now.refreshRate
+                                 << ", " << modes.Table().Modes().size() << " modes listed");
         REQUIRE(modes.Table().FindResolution(now.width, now.height) >= 0);
         ListWindow w;
         modes.FillLists(w.resolutions, w.colours, w.rates);
-        CHECK(ListWindow::Selected(w.resolutions) ==
-              DisplayModeSettings::ResolutionText(now.width, now.height));
+        CHECK(ListWindow::Selected(w.resolutions) == DisplayModeSettings::ResolutionText(now.width, now.height));
 
         // The same size again, confirmed: kept and recorded when the system
         // took it.

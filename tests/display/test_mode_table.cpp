@@ -33,8 +33,8 @@ ModeTable Build(const std::vector<DisplayMode>& modes, bool win9x = false) {
 
 TEST_SUITE("mode table") {
     TEST_CASE("800x600 with two depths, listed out of order") {
-        ModeTable t = Build({Mode(800, 600, 32, 85), Mode(800, 600, 16, 60), Mode(800, 600, 32, 60),
-                             Mode(800, 600, 32, 75)});
+        ModeTable t =
+            Build({Mode(800, 600, 32, 85), Mode(800, 600, 16, 60), Mode(800, 600, 32, 60), Mode(800, 600, 32, 75)});
         REQUIRE(t.Resolutions().size() == 1);
         const ModeTable::Resolution& r = t.Resolutions()[0];
         CHECK(DisplayModeSettings::ResolutionText(r.width, r.height) == "800x600");
@@ -54,7 +54,7 @@ TEST_SUITE("mode table") {
     }
 
     TEST_CASE("the filter drops narrow, 4-bit and slow modes") {
-        const DisplayMode dropped[] = {Mode(600, 480, 32, 60), Mode(320, 200, 8, 0), Mode(800, 600, 4, 60),
+        const DisplayMode dropped[] = {Mode(600, 480, 32, 60), Mode(320, 200, 8, 0),    Mode(800, 600, 4, 60),
                                        Mode(1024, 768, 16, 2), Mode(1024, 768, 16, 59), Mode(1024, 768, 16, 56)};
         for (const DisplayMode& m : dropped) {
             CAPTURE(m.width);
@@ -62,8 +62,8 @@ TEST_SUITE("mode table") {
             CAPTURE(m.refreshRate);
             CHECK_FALSE(ModeTable::Accepts(m));
         }
-        ModeTable t = Build({dropped[0], dropped[1], dropped[2], dropped[3], dropped[4], dropped[5],
-                             Mode(640, 480, 8, 60)});
+        ModeTable t =
+            Build({dropped[0], dropped[1], dropped[2], dropped[3], dropped[4], dropped[5], Mode(640, 480, 8, 60)});
         CHECK(t.Modes().size() == 1);
         CHECK(t.Resolutions().size() == 1);
     }
@@ -91,8 +91,13 @@ TEST_SUITE("mode table") {
         const struct {
             int bits;
             const char* name;
-        } depths[] = {{4, "16 Colors"}, {8, "256 Colors"}, {16, "High Color(16 bit)"}, {24, "True Color(24 bit)"},
-                      {32, "True Color(32 bit)"}, {15, ""}, {0, ""}};
+        } depths[] = {{4, "16 Colors"},
+                      {8, "256 Colors"},
+                      {16, "High Color(16 bit)"},
+                      {24, "True Color(24 bit)"},
+                      {32, "True Color(32 bit)"},
+                      {15, ""},
+                      {0, ""}};
         for (const auto& d : depths) CHECK(DisplayModeSettings::DepthName(uint16_t(d.bits)) == d.name);
         CHECK(DisplayModeSettings::RateText(0) == "Adapter Default");
         CHECK(DisplayModeSettings::RateText(-1) == "Optimal");

@@ -38,7 +38,9 @@ struct PanelRig {
         ::SendMessageA(List(id), CB_SETCURSEL, WPARAM(index), 0);
         ::SendMessageA(panel.hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(List(id)));
     }
-    void Press(int id) { ::SendMessageA(panel.hwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(panel.hwnd(), id))); }
+    void Press(int id) {
+        ::SendMessageA(panel.hwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(panel.hwnd(), id)));
+    }
 };
 
 }  // namespace
@@ -122,7 +124,8 @@ TEST_SUITE("monitor settings panel") {
             panel.InitPanel(&modes);
             panel.Open();
             Press(IDOK);
-            CHECK(recorder.Texts() == std::vector<std::string>{"Choose a screen area, colors and a refresh rate first."});
+            CHECK(recorder.Texts() ==
+                  std::vector<std::string>{"Choose a screen area, colors and a refresh rate first."});
             CHECK((::GetWindowLongA(panel.hwnd(), GWL_STYLE) & WS_VISIBLE) != 0);
             CHECK(host.doors.empty());
             CHECK(driver.changes.empty());
@@ -133,7 +136,8 @@ TEST_SUITE("monitor settings panel") {
             panel.Open();
             Pick(IDC_MON_AREA, 0);
             Press(IDOK);
-            CHECK(recorder.Texts() == std::vector<std::string>{"The display did not take this mode. Nothing was changed."});
+            CHECK(recorder.Texts() ==
+                  std::vector<std::string>{"The display did not take this mode. Nothing was changed."});
             CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
             CHECK(host.doors == std::vector<bool>{false});
         }

@@ -28,8 +28,8 @@ TEST_CASE("after hardening, libraries are not loaded from the current directory"
     REQUIRE(win::HardenDllSearchPath());
 
     using GetDllDirectoryAFn = DWORD(WINAPI*)(DWORD, LPSTR);
-    auto getDllDirectory = reinterpret_cast<GetDllDirectoryAFn>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetDllDirectoryA")));
+    auto getDllDirectory = reinterpret_cast<GetDllDirectoryAFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetDllDirectoryA")));
     if (getDllDirectory) {
         char dir[MAX_PATH] = "unset";
         CHECK(getDllDirectory(MAX_PATH, dir) == 0);

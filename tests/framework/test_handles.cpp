@@ -19,8 +19,8 @@ bool KernelHandleOpen(HANDLE h) {
 
 bool KeyOpen(HKEY key) {
     DWORD subkeys = 0;
-    return ::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return ::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ TEST_CASE("kernel, registry and module wrappers close their handles") {
     CHECK_FALSE(KernelHandleOpen(event));
 
     // INVALID_HANDLE_VALUE (a failed CreateFile) is empty, not closed.
-    win::AutoHandle failed(::CreateFileA("Z:\\no\\such\\dir\\file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                                         nullptr));
+    win::AutoHandle failed(
+        ::CreateFileA("Z:\\no\\such\\dir\\file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     CHECK_FALSE(failed.IsValid());
 
     HKEY raw = nullptr;

@@ -74,8 +74,8 @@ TEST_CASE("the destructor ends a running thread") {
         win::WorkerThread thread;
         REQUIRE(thread.Start(&Stubborn, &loop));
         REQUIRE(::WaitForSingleObject(loop.started, 10000) == WAIT_OBJECT_0);
-        REQUIRE(::DuplicateHandle(::GetCurrentProcess(), thread.Handle(), ::GetCurrentProcess(), &handle,
-                                  SYNCHRONIZE, FALSE, 0));
+        REQUIRE(::DuplicateHandle(::GetCurrentProcess(), thread.Handle(), ::GetCurrentProcess(), &handle, SYNCHRONIZE,
+                                  FALSE, 0));
     }
     CHECK(::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0);
     ::CloseHandle(handle);

@@ -123,8 +123,8 @@ TEST_CASE("destroying the object destroys its window") {
 TEST_CASE("notifications are offered to the child's object before the parent") {
     TestWnd parent;
     REQUIRE(parent.CreateHidden());
-    HWND button = ::CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 50, 20,
-                                    parent.hwnd(), reinterpret_cast<HMENU>(77), nullptr, nullptr);
+    HWND button = ::CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 50, 20, parent.hwnd(),
+                                    reinterpret_cast<HMENU>(77), nullptr, nullptr);
     REQUIRE(button);
     ReflectingControl child;
     REQUIRE(child.Subclass(button));
@@ -200,8 +200,8 @@ TEST_CASE("notifications are offered to the child's object before the parent") {
         CHECK(parent.commands == std::vector<int>{500});
     }
     SUBCASE("a control without an object goes straight to the parent") {
-        HWND plain = ::CreateWindowExA(0, "BUTTON", "p", WS_CHILD | BS_PUSHBUTTON, 0, 30, 50, 20,
-                                       parent.hwnd(), reinterpret_cast<HMENU>(78), nullptr, nullptr);
+        HWND plain = ::CreateWindowExA(0, "BUTTON", "p", WS_CHILD | BS_PUSHBUTTON, 0, 30, 50, 20, parent.hwnd(),
+                                       reinterpret_cast<HMENU>(78), nullptr, nullptr);
         REQUIRE(plain);
         ::SendMessageA(plain, BM_CLICK, 0, 0);
         CHECK(parent.commands == std::vector<int>{78});
@@ -214,8 +214,8 @@ TEST_CASE("notifications are offered to the child's object before the parent") {
 TEST_CASE("subclassing binds a control and unbinding restores its procedure") {
     TestWnd parent;
     REQUIRE(parent.CreateHidden());
-    HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 80, 20, parent.hwnd(),
-                                  reinterpret_cast<HMENU>(90), nullptr, nullptr);
+    HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 80, 20, parent.hwnd(), reinterpret_cast<HMENU>(90),
+                                  nullptr, nullptr);
     REQUIRE(edit);
     LONG_PTR original = ::GetWindowLongPtrA(edit, GWLP_WNDPROC);
 

@@ -108,8 +108,8 @@ int Hold(const char* name, int seconds) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "WininfoHung";
     ::RegisterClassA(&wc);
-    HWND hwnd = ::CreateWindowExA(0, wc.lpszClassName, "Hung Instance", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hwnd = ::CreateWindowExA(0, wc.lpszClassName, "Hung Instance", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
     if (!hwnd) return 1;
     std::printf("holding\n");
     std::fflush(stdout);
@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "click") == 0) return Click(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "tick") == 0) return Tick(argv[2], std::atoi(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return Run(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS [TITLE] | answer ID [TITLE] | click TITLE ID | tick TITLE N | run PROGRAM [ARG...]\n");
+    std::fprintf(
+        stderr,
+        "usage: wininfo show|minimize|close TITLE | hold NAME SECONDS | mutex NAME | box SECONDS [TITLE] | answer ID [TITLE] | click TITLE ID | tick TITLE N | run PROGRAM [ARG...]\n");
     return 2;
 }

@@ -34,8 +34,7 @@ std::string HdtvBoardRig::TempFolder(const char* name) {
 
 HdtvBoardRig::HdtvBoardRig(const std::string& description) {
     char name[64];
-    std::snprintf(name, sizeof name, "hdtv-board-%lu-%d", static_cast<unsigned long>(GetCurrentProcessId()),
-                  ++g_rigs);
+    std::snprintf(name, sizeof name, "hdtv-board-%lu-%d", static_cast<unsigned long>(GetCurrentProcessId()), ++g_rigs);
     statePath = testsupport::TempFolder() + name + ".dat";
     DeleteFileA(statePath.c_str());
     SetEnvironmentVariableA("VBOARD_STATE", statePath.c_str());

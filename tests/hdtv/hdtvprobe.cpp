@@ -86,8 +86,8 @@ int StandIn(int argc, char** argv) {
         ++g_open;
     }
     if (!dialogFirst) {
-        ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "host", WS_POPUP, 0, 0, 10, 10, nullptr,
-                          nullptr, nullptr, nullptr);
+        ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                          nullptr, nullptr);
     }
     HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, kReadyEvent);
     if (ready) ::SetEvent(ready);
@@ -146,21 +146,23 @@ int Setting(int argc, char** argv) {
         const char* name;
         int id;
     };
-    static const Box boxes[] = {{"480i", 1010}, {"480p", 1011}, {"720p", 1012},
+    static const Box boxes[] = {{"480i", 1010},  {"480p", 1011}, {"720p", 1012},
                                 {"1080i", 1014}, {"16:9", 1015}, {"startup", 1022}};
     std::vector<std::string> wanted(argv + 2, argv + argc);
     HWND window = WaitForWindow("HDTV Setting", 60);
     if (!window) return 1;
     std::string ticked;
     for (const Box& b : boxes) {
-        if (::IsDlgButtonChecked(window, b.id) == BST_CHECKED) ticked += std::string(ticked.empty() ? "" : " ") + b.name;
+        if (::IsDlgButtonChecked(window, b.id) == BST_CHECKED)
+            ticked += std::string(ticked.empty() ? "" : " ") + b.name;
         bool on = false;
         for (const std::string& w : wanted) on = on || w == b.name;
         ::SendMessageA(::GetDlgItem(window, b.id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     std::printf("ticked=%s\n", ticked.c_str());
     std::fflush(stdout);
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
     return 0;
 }
 

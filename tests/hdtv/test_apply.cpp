@@ -73,9 +73,9 @@ TEST_CASE("start-up apply from HDTV.cfg") {
     REQUIRE(log.size() == 14);
     CHECK(log[3] == "write dev=40 reg=01 n=1 data=FD result=0");
     // Both TV switches take the start-up form: the TV mask 2 in slot 1 becomes 1.
-    const std::vector<std::string> display = {"getcaps result=0", "getconfig result=0",
-                                              "setconfig n=2 masks=1,1 result=0", "getcaps result=0",
-                                              "getconfig result=0", "setconfig n=2 masks=1,1 result=0"};
+    const std::vector<std::string> display = {
+        "getcaps result=0", "getconfig result=0", "setconfig n=2 masks=1,1 result=0",
+        "getcaps result=0", "getconfig result=0", "setconfig n=2 masks=1,1 result=0"};
     CHECK(Without(Without(log, "write"), "read") == display);
     const std::vector<std::string> steps = {"open", "mode 1080x720", "close"};
     CHECK(rig.desktop.steps == steps);
@@ -136,9 +136,9 @@ TEST_CASE("interactive apply") {
         const char* mode;
     };
     const Case cases[] = {
-        {0xFF, "setconfig n=2 masks=1,0 result=0", "mode 640x480"},     // nothing ticked: TV off
-        {0xD7, "setconfig n=2 masks=1,2 result=0", "mode 640x480"},     // 480p and 16:9
-        {0xFC, "setconfig n=2 masks=1,2 result=0", "mode 1920x1080"},   // 720p and 1080i
+        {0xFF, "setconfig n=2 masks=1,0 result=0", "mode 640x480"},    // nothing ticked: TV off
+        {0xD7, "setconfig n=2 masks=1,2 result=0", "mode 640x480"},    // 480p and 16:9
+        {0xFC, "setconfig n=2 masks=1,2 result=0", "mode 1920x1080"},  // 720p and 1080i
     };
     for (const Case& c : cases) {
         CAPTURE(int(c.flags));

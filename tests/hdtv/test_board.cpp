@@ -75,8 +75,7 @@ TEST_CASE("minimum desktop size follows 720p and 1080i, 1080i first") {
         int width, height;
     };
     const Case cases[] = {
-        {0xFF, 640, 480},  {0xEF, 640, 480},   {0xD7, 640, 480},
-        {0xFD, 1080, 720}, {0xFE, 1920, 1080}, {0xFC, 1920, 1080},
+        {0xFF, 640, 480}, {0xEF, 640, 480}, {0xD7, 640, 480}, {0xFD, 1080, 720}, {0xFE, 1920, 1080}, {0xFC, 1920, 1080},
     };
     for (const Case& c : cases) {
         CAPTURE(int(c.flags));

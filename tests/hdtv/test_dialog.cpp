@@ -141,12 +141,20 @@ TEST_CASE("setting window: the board's state at opening, the skin, and OK") {
         struct Place {
             int id, x, y, cx, cy;
         };
-        const Place places[] = {
-            {IDC_APPLY_AT_STARTUP, 65, 30, 200, 40}, {IDC_480I, 85, 65, 60, 20}, {IDC_480P, 85, 90, 60, 20},
-            {IDC_720P, 85, 115, 60, 20}, {IDC_1080I, 175, 65, 60, 20}, {IDC_WIDE, 175, 90, 60, 20},
-            {IDC_IND_480I, 60, 65, 20, 19}, {IDC_IND_480P, 60, 90, 20, 19}, {IDC_IND_720P, 60, 115, 20, 19},
-            {IDC_IND_1080I, 150, 65, 20, 19}, {IDC_IND_WIDE, 150, 90, 20, 19}, {IDOK, 72, 161, 60, 21},
-            {IDCANCEL, 150, 161, 60, 21}, {IDC_CLOSE, 221, 6, 21, 21}};
+        const Place places[] = {{IDC_APPLY_AT_STARTUP, 65, 30, 200, 40},
+                                {IDC_480I, 85, 65, 60, 20},
+                                {IDC_480P, 85, 90, 60, 20},
+                                {IDC_720P, 85, 115, 60, 20},
+                                {IDC_1080I, 175, 65, 60, 20},
+                                {IDC_WIDE, 175, 90, 60, 20},
+                                {IDC_IND_480I, 60, 65, 20, 19},
+                                {IDC_IND_480P, 60, 90, 20, 19},
+                                {IDC_IND_720P, 60, 115, 20, 19},
+                                {IDC_IND_1080I, 150, 65, 20, 19},
+                                {IDC_IND_WIDE, 150, 90, 20, 19},
+                                {IDOK, 72, 161, 60, 21},
+                                {IDCANCEL, 150, 161, 60, 21},
+                                {IDC_CLOSE, 221, 6, 21, 21}};
         for (const Place& p : places) {
             CAPTURE(p.id);
             RECT r = d.Place(p.id);
@@ -240,16 +248,13 @@ TEST_CASE("setting window: an HDTV.cfg that cannot be written is named, and OK a
              return folder;
          },
          [](const std::string& folder) { SetFileAttributesA((folder + "HDTV.cfg").c_str(), FILE_ATTRIBUTE_NORMAL); }},
-        {"folder gone",
-         [](const std::string& folder) { return folder + "gone\\"; },
+        {"folder gone", [](const std::string& folder) { return folder + "gone\\"; },
          [](const std::string& folder) { CreateDirectoryA(folder.c_str(), nullptr); }},
     };
     // A folder that refuses new files (set up outside the program: an
     // administrator under Wine writes anywhere Windows' rights would let him).
-    if (!locked.empty())
-        rows.push_back({"unwritable folder", [&](const std::string&) { return locked; }, nullptr});
-    else
-        MESSAGE("no locked folder: the unwritable-folder case is left out");
+    if (!locked.empty()) rows.push_back({"unwritable folder", [&](const std::string&) { return locked; }, nullptr});
+    else MESSAGE("no locked folder: the unwritable-folder case is left out");
     for (const Row& row : rows) {
         CAPTURE(row.what);
         Rig rig;

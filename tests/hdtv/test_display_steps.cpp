@@ -60,8 +60,7 @@ public:
         for (const std::string& t : titles) command += " \"" + t + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
+        REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
         CHECK(WaitForSingleObject(ready, 30000) == WAIT_OBJECT_0);
         CloseHandle(ready);
     }
@@ -148,8 +147,8 @@ struct OwnDialog {
     OwnDialog() {
         dialog = CreateWindowExA(0, "#32770", "Stand-in Display (this program)", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                  300, 300, 200, 100, nullptr, nullptr, nullptr, nullptr);
-        cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "cover", WS_POPUP, 0, 0, 10, 10,
-                                nullptr, nullptr, nullptr, nullptr);
+        cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "cover", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
     }
     ~OwnDialog() {
         DestroyWindow(cover);
@@ -178,8 +177,9 @@ const std::vector<BYTE> kAltV = {VK_MENU, 'V', 'V', VK_MENU};
 
 }  // namespace
 
-TEST_CASE("the later of two matching windows of the started display properties is activated, typed into and "
-          "closed; another program's dialogs are left alone") {
+TEST_CASE(
+    "the later of two matching windows of the started display properties is activated, typed into and "
+    "closed; another program's dialogs are left alone") {
     NameValue name;
     OwnDialog own;
     Unrelated other;

@@ -112,7 +112,7 @@ TEST_CASE("key name table") {
         unsigned code;
         bool character;
     };
-    const Case cases[] = {{"enter", 0x0D, false}, {"Esc", 0x1B, false},    {"F1", 0x70, false},
+    const Case cases[] = {{"enter", 0x0D, false}, {"Esc", 0x1B, false},     {"F1", 0x70, false},
                           {"f16", 0x7F, false},   {"NUMPAD0", 0x60, false}, {"numpad9", 0x69, false},
                           {"AT", '@', true},      {"LEFTBRACE", '{', true}, {"TILDE", '~', true},
                           {"WIN", 0x5B, false},   {"PRTSC", 0x2A, false},   {"BREAK", 0x03, false}};
@@ -130,8 +130,8 @@ TEST_CASE("key name table") {
         CHECK(KeyNames::Find(name) == nullptr);
     }
     for (unsigned code = 0; code < 256; ++code) {
-        bool listed = code == 0x21 || code == 0x22 || code == 0x23 || code == 0x24 || code == 0x25 ||
-                      code == 0x26 || code == 0x27 || code == 0x28 || code == 0x2D || code == 0x2E;
+        bool listed = code == 0x21 || code == 0x22 || code == 0x23 || code == 0x24 || code == 0x25 || code == 0x26 ||
+                      code == 0x27 || code == 0x28 || code == 0x2D || code == 0x2E;
         CHECK(KeyNames::IsExtended(code) == listed);
     }
 }

@@ -15,11 +15,11 @@ namespace {
 
 struct KeyMessage {
     HWND window;
-    bool down;     // key down (WM_KEYDOWN or WM_SYSKEYDOWN); false for up
-    bool isChar;   // a character message; key holds the character
+    bool down;    // key down (WM_KEYDOWN or WM_SYSKEYDOWN); false for up
+    bool isChar;  // a character message; key holds the character
     unsigned key;
     bool extended;
-    bool shift;    // shift down while the message was handled
+    bool shift;  // shift down while the message was handled
     DWORD time;
 };
 
@@ -36,11 +36,10 @@ LRESULT CALLBACK RecordKeys(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;  // no menu or system handling of Alt keys
     case WM_CHAR:
     case WM_SYSCHAR:
-        g_received.push_back(KeyMessage{window, true, true, unsigned(wp), false, GetKeyState(VK_SHIFT) < 0,
-                                        DWORD(GetMessageTime())});
+        g_received.push_back(
+            KeyMessage{window, true, true, unsigned(wp), false, GetKeyState(VK_SHIFT) < 0, DWORD(GetMessageTime())});
         return 0;
-    default:
-        return DefWindowProcA(window, msg, wp, lp);
+    default: return DefWindowProcA(window, msg, wp, lp);
     }
 }
 
@@ -76,8 +75,8 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = kClass;
         RegisterClassA(&wc);  // fails harmlessly when already registered
-        window = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        window = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         REQUIRE(window != nullptr);
         Drain(100);
     }

@@ -25,10 +25,9 @@ namespace {
 // 720p needs 1080 x 720: of these the first wide and high enough is
 // 1152 x 864, listing 60, 70, 72 and 85 Hz.
 std::vector<DisplayMode> Driver() {
-    return {Mode(640, 480, 32, 60),   Mode(800, 600, 16, 60),   Mode(800, 600, 32, 60),
-            Mode(800, 600, 32, 75),   Mode(800, 600, 32, 100),  Mode(1024, 768, 32, 60),
-            Mode(1024, 768, 32, 75),  Mode(1152, 864, 32, 85),  Mode(1152, 864, 32, 60),
-            Mode(1152, 864, 32, 72),  Mode(1152, 864, 32, 70),  Mode(1152, 864, 16, 60),
+    return {Mode(640, 480, 32, 60),   Mode(800, 600, 16, 60),  Mode(800, 600, 32, 60),  Mode(800, 600, 32, 75),
+            Mode(800, 600, 32, 100),  Mode(1024, 768, 32, 60), Mode(1024, 768, 32, 75), Mode(1152, 864, 32, 85),
+            Mode(1152, 864, 32, 60),  Mode(1152, 864, 32, 72), Mode(1152, 864, 32, 70), Mode(1152, 864, 16, 60),
             Mode(1280, 1024, 32, 60), Mode(1920, 1080, 16, 60)};
 }
 
@@ -96,8 +95,7 @@ TEST_CASE("desktop mode: no switch to a resolution without the current depth, no
 
 TEST_CASE("desktop mode: a refused switch is not followed by another") {
     ClearDriverRecords();
-    std::vector<DisplayMode> changes =
-        Adjust(Mode(800, 600, 32, 75), 640, 480, {Mode(1024, 768, 32, 60)});
+    std::vector<DisplayMode> changes = Adjust(Mode(800, 600, 32, 75), 640, 480, {Mode(1024, 768, 32, 60)});
     REQUIRE(changes.size() == 1);
     CHECK(changes[0] == Mode(1024, 768, 32, 60));
     changes = Adjust(Mode(800, 600, 32, 75), 1080, 720, {Mode(1152, 864, 32, 72)});
@@ -140,10 +138,10 @@ TEST_CASE("display-properties candidates and target") {
         Entry("Display Properties", "#32770", "C:\\rundll32.exe", 20, 2),  // first of its process
         Entry("Display Properties", "#32770", "", 20, 3),
         Entry("Other dialog", "#32770", "", 30, 4),
-        Entry("Display Properties", "Static", "", 20, 5),                 // not a dialog
+        Entry("Display Properties", "Static", "", 20, 5),  // not a dialog
         Entry("Display Properties (2)", "#32770", "", 40, 6),
-        Entry("Display Properties", "#32770", "", self, 7),               // this program's
-        Entry("Display Properties", "#32770", "", 60, 8),                 // another program's
+        Entry("Display Properties", "#32770", "", self, 7),  // this program's
+        Entry("Display Properties", "#32770", "", 60, 8),    // another program's
     };
     const std::vector<DWORD> hosts = {20, 30, 40, self};
     std::vector<DisplayProperties::Candidate> c = DisplayProperties::Candidates(list, hosts, self);
@@ -174,11 +172,17 @@ TEST_CASE("display-properties hosts: the started process and what it started, el
         p.exeName = exe;
         return p;
     };
-    const std::vector<ProcessInfo> processes = {
-        P(4, 0, "System"),           P(10, 4, "explorer.exe"),   P(21, 10, "CONTROL.EXE"),
-        P(22, 21, "rundll32.exe"),   P(23, 22, "helper.exe"),    P(30, 21, "old.exe"),  // parent id reused
-        P(40, 10, "rundll32.exe"),   P(50, 51, "a.exe"),         P(51, 50, "b.exe"),    // a loop
-        P(60, 10, "C:\\WINDOWS\\control.exe"), P(70, 10, "hdtvprobe.exe")};
+    const std::vector<ProcessInfo> processes = {P(4, 0, "System"),
+                                                P(10, 4, "explorer.exe"),
+                                                P(21, 10, "CONTROL.EXE"),
+                                                P(22, 21, "rundll32.exe"),
+                                                P(23, 22, "helper.exe"),
+                                                P(30, 21, "old.exe"),  // parent id reused
+                                                P(40, 10, "rundll32.exe"),
+                                                P(50, 51, "a.exe"),
+                                                P(51, 50, "b.exe"),  // a loop
+                                                P(60, 10, "C:\\WINDOWS\\control.exe"),
+                                                P(70, 10, "hdtvprobe.exe")};
     struct Case {
         const char* what;
         DWORD started;
@@ -277,8 +281,8 @@ TEST_CASE("start-up switch on the command line") {
         const char* line;
         bool startup;
     };
-    const Case cases[] = {{"-startup", true}, {"-STARTUP", true}, {"-StartUp", true}, {"-startup ", false},
-                          {" -startup", false}, {"", false}, {"startup", false}, {"-startup -x", false}};
+    const Case cases[] = {{"-startup", true},   {"-STARTUP", true}, {"-StartUp", true}, {"-startup ", false},
+                          {" -startup", false}, {"", false},        {"startup", false}, {"-startup -x", false}};
     for (const Case& c : cases) {
         CAPTURE(c.line);
         CHECK(CHdtvApp::IsStartupCommand(c.line) == c.startup);

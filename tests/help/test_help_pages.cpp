@@ -44,14 +44,10 @@ const struct {
     const char* name;
     const char* title;
 } kPages[] = {
-    {"ABOUT.HTM", "About Clokra"},
-    {"PREFERENCE.HTM", "Preferences"},
-    {"MONITOR.HTM", "Monitor Settings"},
-    {"OVERCLOCK.HTM", "Overclocking Settings"},
-    {"SMARTFAN.HTM", "Airtide Settings"},
-    {"TEMPERATURE.HTM", "Temperature Warning"},
-    {"COREVOLTAGE.HTM", "Core Voltage"},
-    {"MEMORYVOLTAGE.HTM", "Memory Voltage"},
+    {"ABOUT.HTM", "About Clokra"},        {"PREFERENCE.HTM", "Preferences"},
+    {"MONITOR.HTM", "Monitor Settings"},  {"OVERCLOCK.HTM", "Overclocking Settings"},
+    {"SMARTFAN.HTM", "Airtide Settings"}, {"TEMPERATURE.HTM", "Temperature Warning"},
+    {"COREVOLTAGE.HTM", "Core Voltage"},  {"MEMORYVOLTAGE.HTM", "Memory Voltage"},
     {"BUSVOLTAGE.HTM", "Bus Voltage"},
 };
 

@@ -287,8 +287,11 @@ TEST_SUITE("help pane") {
             {ProgramPath(), "TEMPERATURE.HTM", "Temperature Warning", "Beeper Enable"},
             {ProgramPath(), "monitor.htm", "Monitor Settings", "Refresh Rate"},
             {ProgramDirectory() + "UipackDEU.dll", "TEMPERATURE.HTM", "Temperaturwarnung",
-             "\xC3\x9C" "berwacht"},
-            {ProgramDirectory() + "UipackDEU.dll", "SMARTFAN.HTM", "Airtide-Einstellungen", "L\xC3\xBC" "fter"},
+             "\xC3\x9C"
+             "berwacht"},
+            {ProgramDirectory() + "UipackDEU.dll", "SMARTFAN.HTM", "Airtide-Einstellungen",
+             "L\xC3\xBC"
+             "fter"},
         };
         for (const auto& c : cases) {
             CAPTURE(c.page);
@@ -396,8 +399,8 @@ TEST_SUITE("help pane") {
         CHECK(words[3] == L"the limit");
         CHECK(words[4] == L".");
         for (size_t i = 1; i < 4; ++i) CHECK(places[i].left > places[i - 1].right + 1);  // a blank between
-        CHECK(places[4].left == places[3].right);  // none before the full stop
-        for (const RECT& p : places) CHECK(p.top == places[0].top);  // one line
+        CHECK(places[4].left == places[3].right);                                        // none before the full stop
+        for (const RECT& p : places) CHECK(p.top == places[0].top);                      // one line
         // In a narrow view the same words wrap onto more lines.
         ::MoveWindow(text.hwnd(), 0, 0, 90, 200, FALSE);
         REQUIRE(text.PieceRect(0, r));

@@ -41,8 +41,8 @@ std::string Outline(const HtmlText::Page& page) {
     return out;
 }
 
-const char* const kPages[] = {"ABOUT.HTM",       "PREFERENCE.HTM",  "MONITOR.HTM",
-                              "OVERCLOCK.HTM",   "SMARTFAN.HTM",    "TEMPERATURE.HTM",
+const char* const kPages[] = {"ABOUT.HTM",       "PREFERENCE.HTM",    "MONITOR.HTM",
+                              "OVERCLOCK.HTM",   "SMARTFAN.HTM",      "TEMPERATURE.HTM",
                               "COREVOLTAGE.HTM", "MEMORYVOLTAGE.HTM", "BUSVOLTAGE.HTM"};
 
 std::string Resource(HMODULE module, const char* name) {
@@ -89,18 +89,22 @@ TEST_SUITE("help page text") {
     }
 
     TEST_CASE("the Western code page and its entities become Unicode") {
-        const HtmlText::Page page =
-            HtmlText::Parse("<p>\xDC" "ber 90 &deg;C &ndash; hei&szlig; &Uuml;&auml;&ouml; \x80 \x96 \xB0</p>");
+        const HtmlText::Page page = HtmlText::Parse(
+            "<p>\xDC"
+            "ber 90 &deg;C &ndash; hei&szlig; &Uuml;&auml;&ouml; \x80 \x96 \xB0</p>");
         CHECK(Utf8(page.blocks.at(0).Text()) ==
-              "\xC3\x9C" "ber 90 \xC2\xB0" "C \xE2\x80\x93 hei\xC3\x9F \xC3\x9C\xC3\xA4\xC3\xB6 \xE2\x82\xAC \xE2\x80\x93 \xC2\xB0");
+              "\xC3\x9C"
+              "ber 90 \xC2\xB0"
+              "C \xE2\x80\x93 hei\xC3\x9F \xC3\x9C\xC3\xA4\xC3\xB6 \xE2\x82\xAC \xE2\x80\x93 \xC2\xB0");
         // A non-breaking blank keeps its words together and is not collapsed.
         const HtmlText::Page nbsp = HtmlText::Parse("<p>90&nbsp;&nbsp;C</p>");
-        CHECK(nbsp.blocks.at(0).Text() == std::wstring(L"90\x00A0\x00A0" L"C"));
+        CHECK(nbsp.blocks.at(0).Text() == std::wstring(L"90\x00A0\x00A0"
+                                                       L"C"));
     }
 
     TEST_CASE("every help page of the program and of the German module reads as text") {
-        HMODULE german = ::LoadLibraryExA((ProgramDirectory() + "UipackDEU.dll").c_str(), nullptr,
-                                          LOAD_LIBRARY_AS_DATAFILE);
+        HMODULE german =
+            ::LoadLibraryExA((ProgramDirectory() + "UipackDEU.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         REQUIRE(german);
         const struct {
             const char* language;

@@ -196,7 +196,8 @@ void SmtpSink::Serve(SOCKET s) {
         }
         if (StartsWithNoCase(line, "EHLO")) {
             mail.helo = line.substr(4);
-            SendText(s, m_offerAuth ? "250-sink.test\r\n250 AUTH PLAIN LOGIN\r\n" : "250-sink.test\r\n250 8BITMIME\r\n");
+            SendText(s,
+                     m_offerAuth ? "250-sink.test\r\n250 AUTH PLAIN LOGIN\r\n" : "250-sink.test\r\n250 8BITMIME\r\n");
         } else if (StartsWithNoCase(line, "HELO")) {
             mail.helo = line.substr(4);
             SendText(s, "250 sink.test\r\n");

@@ -22,12 +22,12 @@ public:
 
     struct Mail {
         std::string helo;
-        std::string auth;   // the AUTH command line, if any
-        std::string from;   // MAIL FROM path, without brackets
+        std::string auth;  // the AUTH command line, if any
+        std::string from;  // MAIL FROM path, without brackets
         std::vector<std::string> rcpts;
-        std::string data;   // as sent, dot-stuffing undone, CRLF line ends
+        std::string data;                                   // as sent, dot-stuffing undone, CRLF line ends
         std::string Header(const std::string& name) const;  // first field `name`
-        std::string Body() const;                            // after the blank line
+        std::string Body() const;                           // after the blank line
     };
 
     explicit SmtpSink(Mode mode = kAccept, bool offerAuth = false);

@@ -17,8 +17,9 @@ int main() {
     if (!sink.Start()) return 1;
     WriteMapiIni(sink.Port(), "alerts@x.test", 5);
     HMODULE library = ::LoadLibraryA((ProgramDirectory() + "MAPI32.DLL").c_str());
-    auto send = library ? reinterpret_cast<SendMailFn>(reinterpret_cast<void*>(::GetProcAddress(library, "MAPISendMail")))
-                        : nullptr;
+    auto send = library
+                    ? reinterpret_cast<SendMailFn>(reinterpret_cast<void*>(::GetProcAddress(library, "MAPISendMail")))
+                    : nullptr;
     if (!send) return 1;
     RecipDesc r = {0, kTo, const_cast<LPSTR>("VGA Warning"), const_cast<LPSTR>("SMTP:a@x.test"), 0, nullptr};
     Message m = {};

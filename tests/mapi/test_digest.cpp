@@ -95,7 +95,8 @@ TEST_CASE("twenty alerts in one minute: one mail and one digest of the other nin
     ::WritePrivateProfileStringA("SMTP", "MinInterval", nullptr, MapiIniPath().c_str());  // the default
     MailMan mail;
     REQUIRE(mail.Logon() == MailMan::kLogonOk);
-    for (int i = 1; i <= 20; ++i) CHECK(mail.Send("VGA Warning", "a@x.test", "VGA Hardware Alert: PC1", "record " + std::to_string(i)));
+    for (int i = 1; i <= 20; ++i)
+        CHECK(mail.Send("VGA Warning", "a@x.test", "VGA Hardware Alert: PC1", "record " + std::to_string(i)));
     REQUIRE(WaitForLog("a@x.test  sent  250"));
     CHECK(sink.Mails().size() == 1);
     mail.Logoff();  // the digest goes out at once rather than after ten minutes

@@ -144,8 +144,8 @@ TEST_CASE("addresses: blanks trimmed; a trailing ';' or an invalid address is lo
     CHECK(WaitForLog("invalid address"));
 
     Library lib;
-    const char* invalid[] = {"SMTP:", "", "SMTP:  ", "SMTP:no-at-sign", "SMTP:two@at@x.test", "SMTP:@x.test",
-                             "SMTP:a@", "SMTP:a b@x.test"};
+    const char* invalid[] = {"SMTP:",        "",        "SMTP:  ",        "SMTP:no-at-sign", "SMTP:two@at@x.test",
+                             "SMTP:@x.test", "SMTP:a@", "SMTP:a b@x.test"};
     for (const char* address : invalid) {
         CAPTURE(address);
         CHECK(lib.Send(address) == kInvalidRecips);
@@ -243,7 +243,8 @@ TEST_CASE("reading mail is not supported") {
     auto findNext = reinterpret_cast<FindNextFn>(reinterpret_cast<void*>(::GetProcAddress(lib.module, "MAPIFindNext")));
     auto readMail = reinterpret_cast<ReadMailFn>(reinterpret_cast<void*>(::GetProcAddress(lib.module, "MAPIReadMail")));
     auto details = reinterpret_cast<DetailsFn>(reinterpret_cast<void*>(::GetProcAddress(lib.module, "MAPIDetails")));
-    auto freeBuffer = reinterpret_cast<FreeBufferFn>(reinterpret_cast<void*>(::GetProcAddress(lib.module, "MAPIFreeBuffer")));
+    auto freeBuffer =
+        reinterpret_cast<FreeBufferFn>(reinterpret_cast<void*>(::GetProcAddress(lib.module, "MAPIFreeBuffer")));
     REQUIRE((findNext && readMail && details && freeBuffer));
     char id[512] = {};
     CHECK(findNext(0, 0, nullptr, nullptr, 0, 0, id) == kNotSupported);
@@ -328,11 +329,16 @@ TEST_CASE("settings: security and port imply each other; the user's own file com
         SmtpSettings::Security expected;
         bool valid;
     } rows[] = {
-        {nullptr, nullptr, 587, SmtpSettings::kStartTls, true}, {"587", nullptr, 587, SmtpSettings::kStartTls, true},
-        {"465", nullptr, 465, SmtpSettings::kTls, true},        {"25", nullptr, 25, SmtpSettings::kNone, true},
-        {"2525", nullptr, 2525, SmtpSettings::kStartTls, true}, {nullptr, "tls", 465, SmtpSettings::kTls, true},
-        {nullptr, "NONE", 25, SmtpSettings::kNone, true},       {"25", "starttls", 25, SmtpSettings::kStartTls, true},
-        {"x", "tls", 465, SmtpSettings::kTls, true},            {"587", "ssl", 587, SmtpSettings::kStartTls, false},
+        {nullptr, nullptr, 587, SmtpSettings::kStartTls, true},
+        {"587", nullptr, 587, SmtpSettings::kStartTls, true},
+        {"465", nullptr, 465, SmtpSettings::kTls, true},
+        {"25", nullptr, 25, SmtpSettings::kNone, true},
+        {"2525", nullptr, 2525, SmtpSettings::kStartTls, true},
+        {nullptr, "tls", 465, SmtpSettings::kTls, true},
+        {nullptr, "NONE", 25, SmtpSettings::kNone, true},
+        {"25", "starttls", 25, SmtpSettings::kStartTls, true},
+        {"x", "tls", 465, SmtpSettings::kTls, true},
+        {"587", "ssl", 587, SmtpSettings::kStartTls, false},
     };
     std::string ini = MapiIniPath();
     for (const Row& row : rows) {

@@ -14,9 +14,14 @@ TEST_CASE("SMTP: prefix and address checks") {
         const char* address;
         bool ok;
     } cases[] = {
-        {"a@x.test", true},         {"", false},          {"a@x.test\r\nRCPT TO:<b@y>", false},
-        {"a@x.test\n", false},      {" a@x.test", false}, {"a>@x.test", false},
-        {"<a@x.test", false},       {"a\"b@x.test", false},
+        {"a@x.test", true},
+        {"", false},
+        {"a@x.test\r\nRCPT TO:<b@y>", false},
+        {"a@x.test\n", false},
+        {" a@x.test", false},
+        {"a>@x.test", false},
+        {"<a@x.test", false},
+        {"a\"b@x.test", false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.address);

@@ -18,8 +18,8 @@ using mstest::TestDlg;
 
 namespace {
 
-const std::vector<std::pair<uint16_t, uint16_t>> kTable = {
-    {1, 0x0002}, {2, 0x0003}, {0, 0x0004}, {3, 0x0005}, {2, 0x00A1}, {1, 0x0003}};
+const std::vector<std::pair<uint16_t, uint16_t>> kTable = {{1, 0x0002}, {2, 0x0003}, {0, 0x0004},
+                                                           {3, 0x0005}, {2, 0x00A1}, {1, 0x0003}};
 
 bool IsTopMost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 

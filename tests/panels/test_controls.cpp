@@ -19,8 +19,7 @@ namespace {
 
 class Host : public win::Wnd {
 public:
-    Host()
-    {
+    Host() {
         win::Wnd::RegisterClass("PanelControlsHost");
         Create("PanelControlsHost", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 500, 300, nullptr);
     }
@@ -29,24 +28,20 @@ public:
 
 // A client-sized picture of a control, painted through WM_PRINTCLIENT.
 struct Surface {
-    Surface(int w, int h) : screen(::GetDC(nullptr)), dc(::CreateCompatibleDC(screen)), width(w), height(h)
-    {
+    Surface(int w, int h) : screen(::GetDC(nullptr)), dc(::CreateCompatibleDC(screen)), width(w), height(h) {
         bitmap = ::CreateCompatibleBitmap(screen, w, h);
         old = ::SelectObject(dc, bitmap);
     }
-    ~Surface()
-    {
+    ~Surface() {
         ::SelectObject(dc, old);
         ::DeleteObject(bitmap);
         ::DeleteDC(dc);
         ::ReleaseDC(nullptr, screen);
     }
-    bool Has(COLORREF color) const
-    {
+    bool Has(COLORREF color) const {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (::GetPixel(dc, x, y) == color)
-                    return true;
+                if (::GetPixel(dc, x, y) == color) return true;
         return false;
     }
     HDC screen;
@@ -60,8 +55,7 @@ struct Surface {
 // A dialog template in memory: 200 x 100 units, one control.
 struct Template {
     alignas(4) WORD words[256] = {};
-    Template(const wchar_t* cls, DWORD style, int id)
-    {
+    Template(const wchar_t* cls, DWORD style, int id) {
         auto* dlg = reinterpret_cast<DLGTEMPLATE*>(words);
         dlg->style = WS_CHILD | DS_CONTROL;
         dlg->cdit = 1;
@@ -81,11 +75,9 @@ struct Template {
         item->cy = 20;
         item->id = static_cast<WORD>(id);
         p = reinterpret_cast<WORD*>(item + 1);
-        for (const wchar_t* c = cls; *c; ++c)
-            *p++ = static_cast<WORD>(*c);
+        for (const wchar_t* c = cls; *c; ++c) *p++ = static_cast<WORD>(*c);
         *p++ = 0;
-        for (const wchar_t* c = L"Text"; *c; ++c)
-            *p++ = static_cast<WORD>(*c);
+        for (const wchar_t* c = L"Text"; *c; ++c) *p++ = static_cast<WORD>(*c);
         *p++ = 0;
         *p++ = 0;  // no creation data
     }
@@ -93,8 +85,7 @@ struct Template {
 };
 
 // A picture of one colour.
-HBITMAP Solid(COLORREF color, int w, int h)
-{
+HBITMAP Solid(COLORREF color, int w, int h) {
     win::WindowDC screen(nullptr);
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
     win::MemDC dc(screen);
@@ -109,8 +100,7 @@ const COLORREF kPicture = RGB(10, 90, 30);
 
 }  // namespace
 
-TEST_CASE("Status label: interval and step limits")
-{
+TEST_CASE("Status label: interval and step limits") {
     Host host;
     MagicLabel label;
     REQUIRE(label.Create("", WS_VISIBLE, RECT{0, 0, 300, 20}, host, 1));
@@ -119,8 +109,8 @@ TEST_CASE("Status label: interval and step limits")
         int ms;
         bool taken;
         int after;
-    } intervals[] = {{20, false, 200}, {49, false, 200}, {50, true, 50}, {2000, true, 2000}, {2001, false, 2000},
-                     {-1, false, 2000}};
+    } intervals[] = {{20, false, 200},   {49, false, 200},    {50, true, 50},
+                     {2000, true, 2000}, {2001, false, 2000}, {-1, false, 2000}};
     for (const auto& c : intervals) {
         CAPTURE(c.ms);
         CHECK(label.SetInterval(c.ms) == c.taken);
@@ -138,8 +128,7 @@ TEST_CASE("Status label: interval and step limits")
     }
 }
 
-TEST_CASE("Status label: a ticker text under a third of the label runs out and leaves it empty")
-{
+TEST_CASE("Status label: a ticker text under a third of the label runs out and leaves it empty") {
     Host host;
     MagicLabel label;
     REQUIRE(label.Create("", WS_VISIBLE, RECT{0, 0, 460, 20}, host, 1));
@@ -152,8 +141,7 @@ TEST_CASE("Status label: a ticker text under a third of the label runs out and l
     for (int i = 0; i < 300; ++i) {
         Surface frame(460, 20);
         ::SendMessageA(label.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(frame.dc), PRF_CLIENT);
-        if (i == 0)
-            shown = frame.Has(RGB(255, 255, 0));
+        if (i == 0) shown = frame.Has(RGB(255, 255, 0));
         label.Advance();
     }
     CHECK(shown);
@@ -163,8 +151,7 @@ TEST_CASE("Status label: a ticker text under a third of the label runs out and l
     CHECK_FALSE(gone.Has(RGB(255, 255, 0)));
 }
 
-TEST_CASE("Picture dialog: statics answer with the hollow brush and their colour")
-{
+TEST_CASE("Picture dialog: statics answer with the hollow brush and their colour") {
     Host host;
     Template tmpl(L"Static", SS_LEFT, 100);
     BkDialog dialog;
@@ -209,8 +196,7 @@ TEST_CASE("Picture dialog: statics answer with the hollow brush and their colour
     CHECK(::GetPixel(whole.dc, client.right - 2, client.bottom - 2) == kPicture);
 }
 
-TEST_CASE("Check box: keeps its state, toggles on a click and paints over the picture")
-{
+TEST_CASE("Check box: keeps its state, toggles on a click and paints over the picture") {
     Host host;
     Template tmpl(L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 101);
     BkDialog dialog;
@@ -237,8 +223,7 @@ TEST_CASE("Check box: keeps its state, toggles on a click and paints over the pi
     CHECK(::GetPixel(s.dc, rc.right - 1, rc.bottom - 1) == kPicture);
 }
 
-TEST_CASE("Icon button: owner drawn over the picture with its icon")
-{
+TEST_CASE("Icon button: owner drawn over the picture with its icon") {
     Host host;
     Template tmpl(L"Button", BS_PUSHBUTTON, IDOK);
     BkDialog dialog;
@@ -261,8 +246,7 @@ TEST_CASE("Icon button: owner drawn over the picture with its icon")
     ::DestroyIcon(cross);
 }
 
-TEST_CASE("Picture track bar: the parent's picture replaces the grey behind the channel")
-{
+TEST_CASE("Picture track bar: the parent's picture replaces the grey behind the channel") {
     Host host;
     Template tmpl(L"msctls_trackbar32", TBS_VERT | TBS_BOTH, 102);
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};

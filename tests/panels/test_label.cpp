@@ -14,8 +14,7 @@ namespace {
 
 class Parent : public win::Wnd {
 public:
-    Parent()
-    {
+    Parent() {
         win::Wnd::RegisterClass("LabelTestParent");
         Create("LabelTestParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 300, 200, nullptr);
     }
@@ -24,8 +23,7 @@ public:
     int lastCode = 0;
 
 protected:
-    bool OnCommand(int id, int code, HWND) override
-    {
+    bool OnCommand(int id, int code, HWND) override {
         lastId = id;
         lastCode = code;
         return true;
@@ -37,29 +35,23 @@ struct Opened {
     std::string target;
 };
 std::vector<Opened> g_opened;
-void RecordOpen(const char* verb, const std::string& target)
-{
+void RecordOpen(const char* verb, const std::string& target) {
     g_opened.push_back(Opened{verb ? verb : "<default>", target});
 }
 
 struct ShellGuard {
-    ShellGuard()
-    {
+    ShellGuard() {
         g_opened.clear();
         seam::SetShellOpen(&RecordOpen);
     }
     ~ShellGuard() { seam::SetShellOpen(nullptr); }
 };
 
-void ClickOn(const Label& label)
-{
-    ::SendMessageA(label.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-}
+void ClickOn(const Label& label) { ::SendMessageA(label.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)); }
 
 }  // namespace
 
-TEST_CASE("Label links: mail, web and notifying")
-{
+TEST_CASE("Label links: mail, web and notifying") {
     Parent parent;
     ShellGuard shell;
     Label label;
@@ -97,8 +89,7 @@ TEST_CASE("Label links: mail, web and notifying")
     CHECK((::GetWindowLongPtrA(label.hwnd(), GWL_STYLE) & SS_NOTIFY) == 0);
 }
 
-TEST_CASE("Label flashing: timer, phase and kind")
-{
+TEST_CASE("Label flashing: timer, phase and kind") {
     Parent parent;
     Label label;
     REQUIRE(label.Create("Flash", WS_VISIBLE, RECT{0, 0, 100, 20}, parent, 1));
@@ -118,8 +109,7 @@ TEST_CASE("Label flashing: timer, phase and kind")
     CHECK(label.GetFlashKind() == Label::kNoFlash);
 }
 
-TEST_CASE("Label rotation, character wrap and the character cell")
-{
+TEST_CASE("Label rotation, character wrap and the character cell") {
     Parent parent;
     Label label;
     REQUIRE(label.Create("Rotated", WS_VISIBLE, RECT{0, 0, 100, 60}, parent, 1));

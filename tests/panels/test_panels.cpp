@@ -28,23 +28,18 @@ struct Limits {
     double lo;
 };
 
-Limits LimitsOf(const VMItem* item)
-{
+Limits LimitsOf(const VMItem* item) {
     Limits l{0, 0};
     item->GetLimits(l.hi, l.lo);
     return l;
 }
 
-std::string Text(const PanelDialog& panel, int id)
-{
-    return panel.ItemText(id);
-}
+std::string Text(const PanelDialog& panel, int id) { return panel.ItemText(id); }
 
 // A monitor on the virtual board, a host window and the host's doors.
 struct Bench {
     explicit Bench(const char* name) : rig(name) {}
-    VgaMonitor& Load()
-    {
+    VgaMonitor& Load() {
         VgaMonitor& mon = rig.Loaded();
         host.monitor = &mon;
         return mon;
@@ -55,8 +50,7 @@ struct Bench {
 
 }  // namespace
 
-TEST_CASE("Temperature panel: bounds 20 ... 110 with limit 90")
-{
+TEST_CASE("Temperature panel: bounds 20 ... 110 with limit 90") {
     Bench bench("panel-temp");
     VgaMonitor& mon = bench.Load();
     VMTemperature* gpu = mon.GetTemperature(1);
@@ -91,8 +85,7 @@ TEST_CASE("Temperature panel: bounds 20 ... 110 with limit 90")
     MoveTrackBar(panel.hwnd(), IDC_TEMP_SLIDER, 20);
 
     const bool beep = !gpu->IsBeepEnabled();
-    if (panel.IsChecked(IDC_TEMP_BEEP) != beep)
-        Press(panel.hwnd(), IDC_TEMP_BEEP);
+    if (panel.IsChecked(IDC_TEMP_BEEP) != beep) Press(panel.hwnd(), IDC_TEMP_BEEP);
     Press(panel.hwnd(), IDC_TEMP_SHUTDOWN);
     const bool shutDown = panel.IsChecked(IDC_TEMP_SHUTDOWN);
     Press(panel.hwnd(), IDOK);
@@ -110,16 +103,14 @@ TEST_CASE("Temperature panel: bounds 20 ... 110 with limit 90")
     CHECK_FALSE(bench.host.doors[0]);
 }
 
-TEST_CASE("Temperature panel: Cancel keeps, Set Default restores, readout 3 has no item")
-{
+TEST_CASE("Temperature panel: Cancel keeps, Set Default restores, readout 3 has no item") {
     Bench bench("panel-temp-default");
     VgaMonitor& mon = bench.Load();
     VMTemperature* board = mon.GetTemperature(2);
     TempDlg panel(&bench.host);
     REQUIRE(panel.CreatePanel(bench.host));
 
-    SUBCASE("Cancel changes nothing")
-    {
+    SUBCASE("Cancel changes nothing") {
         const Limits before = LimitsOf(board);
         panel.Show(5104);
         panel.Open();
@@ -131,8 +122,7 @@ TEST_CASE("Temperature panel: Cancel keeps, Set Default restores, readout 3 has 
         CHECK(bench.rig.rec->Writes() == 0);
         CHECK(bench.host.doors == std::vector<bool>{false});
     }
-    SUBCASE("Set Default brings the shipped limit back to the item and the chip")
-    {
+    SUBCASE("Set Default brings the shipped limit back to the item and the chip") {
         VMTemperature* gpu = mon.GetTemperature(1);
         gpu->SetLimits(100, 0);
         gpu->WriteLimits();
@@ -144,8 +134,7 @@ TEST_CASE("Temperature panel: Cancel keeps, Set Default restores, readout 3 has 
         CHECK_FALSE(::IsWindowVisible(panel.hwnd()));
         CHECK(bench.host.doors == std::vector<bool>{false});
     }
-    SUBCASE("readout 3 opens the panel without an item: OK and Set Default only close it")
-    {
+    SUBCASE("readout 3 opens the panel without an item: OK and Set Default only close it") {
         const Limits gpuBefore = LimitsOf(mon.GetTemperature(1));
         const Limits boardBefore = LimitsOf(board);
         panel.Show(5103);  // an item first: the next opening must drop it
@@ -170,8 +159,7 @@ TEST_CASE("Temperature panel: Cancel keeps, Set Default restores, readout 3 has 
     }
 }
 
-TEST_CASE("Core Voltage panel: level positions and the applied level")
-{
+TEST_CASE("Core Voltage panel: level positions and the applied level") {
     Bench bench("panel-volt-level");
     // LevelNum 4, current level 1 (code 0x0E in the level register).
     for (const char* file : {"def.ini", "save.ini"})
@@ -211,8 +199,7 @@ TEST_CASE("Core Voltage panel: level positions and the applied level")
     }
 }
 
-TEST_CASE("Core Voltage panel: LevelEnable with LevelNum 0 disables the level control")
-{
+TEST_CASE("Core Voltage panel: LevelEnable with LevelNum 0 disables the level control") {
     Bench bench("panel-volt-nolevel");
     for (const char* file : {"def.ini", "save.ini"})
         bench.rig.tree.SetKey(bench.rig.tree.Card(file), "Volt1", "LevelNum", 0);
@@ -226,8 +213,7 @@ TEST_CASE("Core Voltage panel: LevelEnable with LevelNum 0 disables the level co
     CHECK_FALSE(core->IsLevelEnabled());
 }
 
-TEST_CASE("Core Voltage panel: the limits on the range control")
-{
+TEST_CASE("Core Voltage panel: the limits on the range control") {
     Bench bench("panel-volt-limits");
     VgaMonitor& mon = bench.Load();
     VMVoltage* core = mon.GetVoltage(1);
@@ -279,8 +265,7 @@ TEST_CASE("Core Voltage panel: the limits on the range control")
     CHECK(bench.host.doors == std::vector<bool>{false, false});
 }
 
-TEST_CASE("Memory Voltage panel: readouts 3 and 4 edit voltages 3 and 4 under their own names")
-{
+TEST_CASE("Memory Voltage panel: readouts 3 and 4 edit voltages 3 and 4 under their own names") {
     Bench bench("panel-volt-borrowed");
     VgaMonitor& mon = bench.Load();
     VoltDlg panel(IDD_VOLT_MEM, &bench.host);
@@ -347,8 +332,7 @@ TEST_CASE("Memory Voltage panel: readouts 3 and 4 edit voltages 3 and 4 under th
     CHECK(bench.host.doors == std::vector<bool>(4, false));
 }
 
-TEST_CASE("Airtide panel: temperatures over the reference's bounds")
-{
+TEST_CASE("Airtide panel: temperatures over the reference's bounds") {
     Bench bench("panel-fan");
     VgaMonitor& mon = bench.Load();
     VMSmartFan* fan = mon.GetFan(1);
@@ -361,7 +345,7 @@ TEST_CASE("Airtide panel: temperatures over the reference's bounds")
     CHECK(panel.GetItem() == fan);
     CTriSliderCtrl* range = panel.Range(IDC_FAN_RANGE);
     REQUIRE(range);
-    CHECK(range->GetMin() == 30);   // the GPU temperature's bounds
+    CHECK(range->GetMin() == 30);  // the GPU temperature's bounds
     CHECK(range->GetMax() == 120);
     CHECK(range->GetHigh() == 70);
     CHECK(range->GetLow() == 40);

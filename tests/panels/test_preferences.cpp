@@ -32,36 +32,28 @@ const char kKey[] = "Software\\Orvo\\VgaMonitor\\PanelTest\\";
 struct CleanRegistry {
     CleanRegistry() { Clear(); }
     ~CleanRegistry() { Clear(); }
-    static void Clear()
-    {
+    static void Clear() {
         ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orvo\\VgaMonitor\\PanelTest");
         Registry(HKEY_LOCAL_MACHINE).DeleteValue(kRunKey, kRunValueName);
     }
 };
 
-bool ReadDword(const char* name, DWORD& value)
-{
-    return Registry(HKEY_LOCAL_MACHINE).ReadDword(kKey, name, value);
-}
+bool ReadDword(const char* name, DWORD& value) { return Registry(HKEY_LOCAL_MACHINE).ReadDword(kKey, name, value); }
 
-std::string ReadText(const char* key, const char* name, bool* found = nullptr)
-{
+std::string ReadText(const char* key, const char* name, bool* found = nullptr) {
     std::string text;
     const bool ok = Registry(HKEY_LOCAL_MACHINE).ReadString(key, name, text);
-    if (found)
-        *found = ok;
+    if (found) *found = ok;
     return text;
 }
 
 struct Prefs {
-    explicit Prefs(const char* name) : rig(name), panel(&host)
-    {
+    explicit Prefs(const char* name) : rig(name), panel(&host) {
         host.monitor = &rig.Loaded();
         host.key = kKey;
         REQUIRE(panel.CreatePanel(host));
     }
-    void Open()
-    {
+    void Open() {
         panel.Open();
         panel.LoadPreferences();
     }
@@ -73,8 +65,7 @@ struct Prefs {
 
 }  // namespace
 
-TEST_CASE("Run value: the program file quoted, then -M")
-{
+TEST_CASE("Run value: the program file quoted, then -M") {
     const struct {
         const char* file;
         const char* value;
@@ -89,8 +80,7 @@ TEST_CASE("Run value: the program file quoted, then -M")
     }
 }
 
-TEST_CASE("Preferences: the start that is stored, without \"EMailEnable\"")
-{
+TEST_CASE("Preferences: the start that is stored, without \"EMailEnable\"") {
     Prefs p("prefs-load");
     Registry reg(HKEY_LOCAL_MACHINE);
     // "Startup" alone records a wish; the box shows the stored start.
@@ -117,8 +107,7 @@ TEST_CASE("Preferences: the start that is stored, without \"EMailEnable\"")
     CHECK(p.panel.ItemText(IDC_SET_MAIL_ADDRESS) == "a@b.c;d@e.f");
 }
 
-TEST_CASE("Preferences OK without e-mail: values, Run value and LED")
-{
+TEST_CASE("Preferences OK without e-mail: values, Run value and LED") {
     Prefs p("prefs-save");
     p.Open();
     Press(p.panel.hwnd(), IDC_SET_STARTUP);
@@ -160,13 +149,11 @@ TEST_CASE("Preferences OK without e-mail: values, Run value and LED")
     CHECK((p.rig.board.Get(kLed) & 0x04) == 0x04);
 }
 
-TEST_CASE("Preferences OK when Windows refuses the start: a message, the box shows what is stored")
-{
+TEST_CASE("Preferences OK when Windows refuses the start: a message, the box shows what is stored") {
     Prefs p("prefs-refused");
     BoxRecorder boxes;
-    Registry::SetRefusalHook([](HKEY, const char*, const char* name) {
-        return name && std::string(name) == kRunValueName;
-    });
+    Registry::SetRefusalHook(
+        [](HKEY, const char*, const char* name) { return name && std::string(name) == kRunValueName; });
     p.Open();
     Press(p.panel.hwnd(), IDC_SET_STARTUP);
     Press(p.panel.hwnd(), IDOK);
@@ -180,8 +167,7 @@ TEST_CASE("Preferences OK when Windows refuses the start: a message, the box sho
     CHECK_FALSE(p.panel.IsChecked(IDC_SET_STARTUP));
 }
 
-TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing saved")
-{
+TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing saved") {
     Prefs p("prefs-mail");
     BoxRecorder boxes;
     Registry reg(HKEY_LOCAL_MACHINE);
@@ -191,8 +177,7 @@ TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing save
     Press(p.panel.hwnd(), IDC_SET_MAIL_ENABLE);
     REQUIRE(p.panel.IsChecked(IDC_SET_MAIL_ENABLE));
 
-    SUBCASE("an empty address")
-    {
+    SUBCASE("an empty address") {
         Press(p.panel.hwnd(), IDOK);
         REQUIRE(BoxRecorder::boxes.size() == 1);
         CHECK(BoxRecorder::boxes[0].text == "E-Mail address can not empty!");
@@ -200,8 +185,7 @@ TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing save
         CHECK(BoxRecorder::boxes[0].owner == p.panel.hwnd());
         CHECK(p.host.mailersSet == 0);
     }
-    SUBCASE("no mail library")
-    {
+    SUBCASE("no mail library") {
         p.panel.SetMailLibrary("NoSuchMapi32.dll");
         p.panel.SetItemText(IDC_SET_MAIL_ADDRESS, "ops@example.com");
         Press(p.panel.hwnd(), IDOK);
@@ -225,8 +209,7 @@ TEST_CASE("Preferences OK with e-mail that cannot start: a message, nothing save
     CHECK(p.host.doors == std::vector<bool>{false});
 }
 
-TEST_CASE("Preferences Cancel stores nothing")
-{
+TEST_CASE("Preferences Cancel stores nothing") {
     Prefs p("prefs-cancel");
     p.Open();
     Press(p.panel.hwnd(), IDC_SET_STARTUP);
@@ -241,16 +224,14 @@ namespace {
 
 std::string g_copyTarget;
 bool g_answer = true;
-bool AskPath(HWND, std::string& target)
-{
+bool AskPath(HWND, std::string& target) {
     target = g_copyTarget;
     return g_answer;
 }
 
 }  // namespace
 
-TEST_CASE("Preferences: the error-log buttons leave the panel open")
-{
+TEST_CASE("Preferences: the error-log buttons leave the panel open") {
     Prefs p("prefs-log");
     const std::string folder = FreshFolder("panel-log");
     ErrorLog log(folder + "Error.log");
@@ -283,8 +264,7 @@ namespace {
 // Stands in for the "Monitoring" dialog: the user switches publishing on,
 // other computers on, port 9300 and a network.
 int g_metricsAsked = 0;
-bool AskMetrics(HWND, ResourceManager*, MetricsSettings& settings)
-{
+bool AskMetrics(HWND, ResourceManager*, MetricsSettings& settings) {
     ++g_metricsAsked;
     settings.enable = true;
     settings.remote = true;
@@ -295,8 +275,7 @@ bool AskMetrics(HWND, ResourceManager*, MetricsSettings& settings)
 
 }  // namespace
 
-TEST_CASE("Preferences: monitoring settings from the registry, stored on OK, kept on Cancel")
-{
+TEST_CASE("Preferences: monitoring settings from the registry, stored on OK, kept on Cancel") {
     Prefs p("prefs-metrics");
     Registry reg(HKEY_LOCAL_MACHINE);
     reg.WriteDword(kKey, "MetricsPort", 9200);
@@ -323,8 +302,7 @@ TEST_CASE("Preferences: monitoring settings from the registry, stored on OK, kep
     CHECK(stored.allow == "10.0.0.0/8");
 }
 
-TEST_CASE("Monitoring dialog: its controls show the settings; a bad port or entry keeps it open")
-{
+TEST_CASE("Monitoring dialog: its controls show the settings; a bad port or entry keeps it open") {
     MetricsSettings start;
     start.port = 9183;
     start.allow = "192.168.1.0/24";
@@ -350,8 +328,7 @@ TEST_CASE("Monitoring dialog: its controls show the settings; a bad port or entr
     ::DestroyWindow(dialog.hwnd());
 }
 
-TEST_CASE("Monitoring dialog: port and allow-list checks")
-{
+TEST_CASE("Monitoring dialog: port and allow-list checks") {
     const struct {
         const char* port;
         const char* allow;
@@ -381,8 +358,7 @@ TEST_CASE("Monitoring dialog: port and allow-list checks")
     }
 }
 
-TEST_CASE("About: one block per known card field")
-{
+TEST_CASE("About: one block per known card field") {
     CardInfo info;
     info.modelName = "RX 9";
     info.chipType = "R300";

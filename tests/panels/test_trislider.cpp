@@ -16,8 +16,7 @@ namespace {
 // from the control when they arrive.
 class Parent : public win::Wnd {
 public:
-    Parent()
-    {
+    Parent() {
         win::Wnd::RegisterClass("TriSliderTestParent");
         Create("TriSliderTestParent", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 400, 300, nullptr);
     }
@@ -32,8 +31,7 @@ public:
     int highSeen = 0;
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override
-    {
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
             lastMsg = msg;
             lastCode = LOWORD(wp);
@@ -49,10 +47,7 @@ protected:
     }
 };
 
-POINT At(const CTriSliderCtrl& s, int along)
-{
-    return s.IsVertical() ? POINT{5, along} : POINT{along, 5};
-}
+POINT At(const CTriSliderCtrl& s, int along) { return s.IsVertical() ? POINT{5, along} : POINT{along, 5}; }
 
 void Down(CTriSliderCtrl& s, POINT p) { ::SendMessageA(s.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)); }
 void Move(CTriSliderCtrl& s, POINT p) { ::SendMessageA(s.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y)); }
@@ -60,8 +55,7 @@ void Up(CTriSliderCtrl& s, POINT p) { ::SendMessageA(s.hwnd(), WM_LBUTTONUP, 0, 
 
 }  // namespace
 
-TEST_CASE("Range control: a new control spans its client extent")
-{
+TEST_CASE("Range control: a new control spans its client extent") {
     Parent parent;
     CTriSliderCtrl h, v;
     REQUIRE(h.Create(WS_VISIBLE, RECT{0, 0, 200, 20}, parent, 1));
@@ -73,12 +67,11 @@ TEST_CASE("Range control: a new control spans its client extent")
     CHECK(v.GetMax() == 120);
     CHECK(h.LowThumb() == 0);
     CHECK(h.HighThumb() == 200);
-    CHECK(v.HighThumb() == 0);   // the high end is at the top
+    CHECK(v.HighThumb() == 0);  // the high end is at the top
     CHECK(v.LowThumb() == 120);
 }
 
-TEST_CASE("Range control: values to thumb positions")
-{
+TEST_CASE("Range control: values to thumb positions") {
     Parent parent;
     CTriSliderCtrl h, v;
     REQUIRE(h.Create(WS_VISIBLE, RECT{0, 0, 200, 20}, parent, 1));
@@ -96,16 +89,12 @@ TEST_CASE("Range control: values to thumb positions")
         int thumb;
     };
     const Case cases[] = {
-        {&h, true, 60, 60, 120},   // 80 pixels from the right edge
-        {&h, true, 150, 100, 200}, // clamped to the maximum
-        {&h, true, 100, 100, 200},
-        {&h, false, 20, 20, 40},
-        {&h, false, -5, 0, 0},     // clamped to the minimum
-        {&h, false, 33, 33, 66},
-        {&v, true, 90, 90, 22},    // (110 - 90) x 100 / 90 from the top
-        {&v, false, 40, 40, 78},   // 100 - 20 x 100 / 90
-        {&v, true, 200, 110, 0},
-        {&v, false, 0, 20, 100},
+        {&h, true, 60, 60, 120},                                                    // 80 pixels from the right edge
+        {&h, true, 150, 100, 200},                                                  // clamped to the maximum
+        {&h, true, 100, 100, 200}, {&h, false, 20, 20, 40}, {&h, false, -5, 0, 0},  // clamped to the minimum
+        {&h, false, 33, 33, 66},   {&v, true, 90, 90, 22},  // (110 - 90) x 100 / 90 from the top
+        {&v, false, 40, 40, 78},                            // 100 - 20 x 100 / 90
+        {&v, true, 200, 110, 0},   {&v, false, 0, 20, 100},
     };
     for (const Case& c : cases) {
         CAPTURE(c.value);
@@ -141,8 +130,7 @@ TEST_CASE("Range control: values to thumb positions")
     CHECK(flat.ValueOf(10) == 0);
 }
 
-TEST_CASE("Range control: grabbing and dragging the thumbs")
-{
+TEST_CASE("Range control: grabbing and dragging the thumbs") {
     Parent parent;
     CTriSliderCtrl h;
     parent.slider = &h;
@@ -151,13 +139,12 @@ TEST_CASE("Range control: grabbing and dragging the thumbs")
     h.SetLow(20);   // x 40
     h.SetHigh(60);  // x 120
 
-    SUBCASE("5 pixels away grabs nothing, 4 pixels does")
-    {
+    SUBCASE("5 pixels away grabs nothing, 4 pixels does") {
         const struct {
             int x;
             bool low;
             bool high;
-        } grabs[] = {{35, false, false}, {36, true, false}, {44, true, false}, {45, false, false},
+        } grabs[] = {{35, false, false},  {36, true, false},  {44, true, false},  {45, false, false},
                      {115, false, false}, {116, false, true}, {124, false, true}, {125, false, false}};
         for (const auto& g : grabs) {
             CAPTURE(g.x);
@@ -170,8 +157,7 @@ TEST_CASE("Range control: grabbing and dragging the thumbs")
             CHECK_FALSE(h.LowGrabbed());
         }
     }
-    SUBCASE("the low thumb stops before the high thumb")
-    {
+    SUBCASE("the low thumb stops before the high thumb") {
         Down(h, At(h, 42));
         Move(h, At(h, 150));  // beyond the high thumb: stays
         CHECK(h.LowThumb() == 40);
@@ -190,10 +176,9 @@ TEST_CASE("Range control: grabbing and dragging the thumbs")
         CHECK(h.GetLow() == 50);
         CHECK(h.GetHigh() == 60);
     }
-    SUBCASE("the high thumb stays beyond the low one and inside")
-    {
+    SUBCASE("the high thumb stays beyond the low one and inside") {
         Down(h, At(h, 120));
-        Move(h, At(h, 30));   // before the low thumb
+        Move(h, At(h, 30));  // before the low thumb
         CHECK(h.HighThumb() == 120);
         Move(h, At(h, 250));  // outside
         CHECK(h.HighThumb() == 120);
@@ -205,8 +190,7 @@ TEST_CASE("Range control: grabbing and dragging the thumbs")
         CHECK(parent.highSeen == 21);
         Up(h, At(h, 41));
     }
-    SUBCASE("a press away from the thumbs moves nothing and tells nobody")
-    {
+    SUBCASE("a press away from the thumbs moves nothing and tells nobody") {
         Down(h, At(h, 80));
         Move(h, At(h, 90));
         CHECK(h.LowThumb() == 40);
@@ -217,8 +201,7 @@ TEST_CASE("Range control: grabbing and dragging the thumbs")
     }
 }
 
-TEST_CASE("Range control: vertical drags report vertical scrolls")
-{
+TEST_CASE("Range control: vertical drags report vertical scrolls") {
     Parent parent;
     CTriSliderCtrl v;
     parent.slider = &v;
@@ -244,8 +227,7 @@ TEST_CASE("Range control: vertical drags report vertical scrolls")
     Up(v, At(v, 100));
 }
 
-TEST_CASE("Range control: a resize puts the thumbs back at the ends")
-{
+TEST_CASE("Range control: a resize puts the thumbs back at the ends") {
     Parent parent;
     CTriSliderCtrl h;
     REQUIRE(h.Create(WS_VISIBLE, RECT{0, 0, 200, 20}, parent, 9));
@@ -259,8 +241,7 @@ TEST_CASE("Range control: a resize puts the thumbs back at the ends")
     CHECK(h.HighThumb() == 100);
 }
 
-TEST_CASE("Range control: painting shows blue low and red high parts")
-{
+TEST_CASE("Range control: painting shows blue low and red high parts") {
     Parent parent;
     CTriSliderCtrl h;
     REQUIRE(h.Create(WS_VISIBLE, RECT{0, 0, 200, 20}, parent, 10));

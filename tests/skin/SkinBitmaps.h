@@ -15,8 +15,7 @@ namespace skintest {
 using PixelFn = std::function<COLORREF(int x, int y)>;
 
 // A 24-bit top-down DIB section of w x h.
-inline HBITMAP MakeBitmap(int w, int h, const PixelFn& pixel)
-{
+inline HBITMAP MakeBitmap(int w, int h, const PixelFn& pixel) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
@@ -25,8 +24,7 @@ inline HBITMAP MakeBitmap(int w, int h, const PixelFn& pixel)
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP bm = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bm)
-        return nullptr;
+    if (!bm) return nullptr;
     auto* p = static_cast<DWORD*>(bits);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -37,8 +35,7 @@ inline HBITMAP MakeBitmap(int w, int h, const PixelFn& pixel)
 }
 
 // A 24-bit BMP file (bottom-up rows, padded to 4 bytes).
-inline bool WriteBmp(const std::string& path, int w, int h, const PixelFn& pixel)
-{
+inline bool WriteBmp(const std::string& path, int w, int h, const PixelFn& pixel) {
     const int stride = (w * 3 + 3) & ~3;
     const DWORD imageSize = static_cast<DWORD>(stride * h);
     BITMAPFILEHEADER file{};
@@ -63,23 +60,20 @@ inline bool WriteBmp(const std::string& path, int w, int h, const PixelFn& pixel
         }
     }
     const win::AutoHandle f(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (!f.IsValid())
-        return false;
+    if (!f.IsValid()) return false;
     DWORD n = 0;
     return ::WriteFile(f, &file, sizeof file, &n, nullptr) && ::WriteFile(f, &info, sizeof info, &n, nullptr) &&
            ::WriteFile(f, data.data(), imageSize, &n, nullptr);
 }
 
-inline PixelFn Solid(COLORREF c)
-{
+inline PixelFn Solid(COLORREF c) {
     return [c](int, int) { return c; };
 }
 
 // A memory DC with a w x h 32-bit surface, filled with `fill`.
 class Surface {
 public:
-    Surface(int w, int h, COLORREF fill) : w_(w), h_(h)
-    {
+    Surface(int w, int h, COLORREF fill) : w_(w), h_(h) {
         bitmap_.Reset(MakeBitmap(w, h, Solid(fill)));
         dc_.Reset(::CreateCompatibleDC(nullptr));
         old_ = ::SelectObject(dc_, bitmap_);

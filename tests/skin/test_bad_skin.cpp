@@ -13,8 +13,7 @@ const char kGoodInfo[] = "[IniInfo]\nHtmlViewPos=10,20,300,400\n";
 
 }  // namespace
 
-TEST_CASE("A damaged root or skin file is named with the key at fault")
-{
+TEST_CASE("A damaged root or skin file is named with the key at fault") {
     const std::string skinPath = ScratchDir() + "bad-skin.ini";
     const std::string folderPath = ScratchDir() + "skin-folder.ini";
     ::CreateDirectoryA(folderPath.c_str(), nullptr);
@@ -28,15 +27,15 @@ TEST_CASE("A damaged root or skin file is named with the key at fault")
         std::string noSensorCause;  // after kOk
     } rows[] = {
         {"empty root", "", kGoodInfo, SkinDescription::kBadHtmlViewPos, "<root> [IniInfo] Tacmon", ""},
-        {"binary root", "\x01\xfe\x7f\n=\x80", kGoodInfo, SkinDescription::kBadHtmlViewPos,
-         "<root> [IniInfo] Tacmon", ""},
-        {"skin missing", "[IniInfo]\nTacmon=" + missingPath + "\n", "", SkinDescription::kBadHtmlViewPos,
-         missingPath, ""},
-        {"skin is a folder", "[IniInfo]\nTacmon=" + folderPath + "\n", "", SkinDescription::kBadHtmlViewPos,
-         folderPath, ""},
+        {"binary root", "\x01\xfe\x7f\n=\x80", kGoodInfo, SkinDescription::kBadHtmlViewPos, "<root> [IniInfo] Tacmon",
+         ""},
+        {"skin missing", "[IniInfo]\nTacmon=" + missingPath + "\n", "", SkinDescription::kBadHtmlViewPos, missingPath,
+         ""},
+        {"skin is a folder", "[IniInfo]\nTacmon=" + folderPath + "\n", "", SkinDescription::kBadHtmlViewPos, folderPath,
+         ""},
         {"empty skin", "<good>", "", SkinDescription::kBadHtmlViewPos, "<skin> [IniInfo] HtmlViewPos", ""},
-        {"binary skin", "<good>", "\x01\x02\xfe\xff", SkinDescription::kBadHtmlViewPos,
-         "<skin> [IniInfo] HtmlViewPos", ""},
+        {"binary skin", "<good>", "\x01\x02\xfe\xff", SkinDescription::kBadHtmlViewPos, "<skin> [IniInfo] HtmlViewPos",
+         ""},
         {"three fields", "<good>", "[IniInfo]\nHtmlViewPos=1,2,3\n", SkinDescription::kBadHtmlViewPos,
          "<skin> [IniInfo] HtmlViewPos=1,2,3", ""},
         {"no sensor readouts", "<good>", std::string(kGoodInfo) + "Volt_Num=0\nTemp_Num=0\nFan_Num=2\n",

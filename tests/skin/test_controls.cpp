@@ -22,36 +22,29 @@ const COLORREF kWhite = RGB(255, 255, 255);
 // A plain parent window painted grey.
 class Host : public win::Wnd {
 public:
-    Host()
-    {
+    Host() {
         win::Wnd::RegisterClass("TacmonSkinTestHost");
         Create("TacmonSkinTestHost", "skin test", WS_POPUP | WS_VISIBLE, 0, 0, 0, 320, 240, nullptr);
     }
 
 protected:
-    bool OnEraseBackground(HDC dc) override
-    {
+    bool OnEraseBackground(HDC dc) override {
         RECT r;
         ::GetClientRect(hwnd_, &r);
         win::AutoBrush b(::CreateSolidBrush(kGrey));
         ::FillRect(dc, &r, b);
         return true;
     }
-    void OnPaint() override
-    {
-        win::PaintDC dc(hwnd_);
-    }
+    void OnPaint() override { win::PaintDC dc(hwnd_); }
 };
 
-std::string Bmp(const char* name, int w, int h, const PixelFn& fn)
-{
+std::string Bmp(const char* name, int w, int h, const PixelFn& fn) {
     const std::string path = ScratchDir() + name;
     WriteBmp(path, w, h, fn);
     return path;
 }
 
-RECT RectIn(HWND child)
-{
+RECT RectIn(HWND child) {
     RECT r;
     ::GetWindowRect(child, &r);
     ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
@@ -59,8 +52,7 @@ RECT RectIn(HWND child)
 }
 
 // Paints the button through the owner-draw notification into `s`.
-void DrawButton(HWND button, Surface& s, UINT state)
-{
+void DrawButton(HWND button, Surface& s, UINT state) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(::GetDlgCtrlID(button));
@@ -73,8 +65,7 @@ void DrawButton(HWND button, Surface& s, UINT state)
 }
 
 // Bounding box of the pixels of colour `c` ((0,0,0,0) when none).
-RECT Find(const Surface& s, COLORREF c)
-{
+RECT Find(const Surface& s, COLORREF c) {
     RECT box{s.Width(), s.Height(), -1, -1};
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x)
@@ -84,19 +75,16 @@ RECT Find(const Surface& s, COLORREF c)
                 if (x + 1 > box.right) box.right = x + 1;
                 if (y + 1 > box.bottom) box.bottom = y + 1;
             }
-    if (box.right < 0)
-        return RECT{0, 0, 0, 0};
+    if (box.right < 0) return RECT{0, 0, 0, 0};
     return box;
 }
 
-bool Has(const Surface& s, COLORREF c)
-{
+bool Has(const Surface& s, COLORREF c) {
     const RECT r = Find(s, c);
     return r.right > r.left;
 }
 
-SkinElement Element(bool withMask)
-{
+SkinElement Element(bool withMask) {
     SkinElement e;
     e.section = "Volt1";
     e.hasButtonPos = true;
@@ -117,8 +105,7 @@ SkinElement Element(bool withMask)
     return e;
 }
 
-COLORREF IndicatorColour(SkinStatic& indicator)
-{
+COLORREF IndicatorColour(SkinStatic& indicator) {
     Surface s(30, 6, kYellow);
     ::SendMessageA(indicator.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(s.dc()), PRF_CLIENT);
     return s.At(15, 3);
@@ -128,39 +115,31 @@ COLORREF IndicatorColour(SkinStatic& indicator)
 // answers 0), the high-water mark of the handle table instead: it hands out
 // freed entries first, so the highest handle index among a batch of new
 // brushes rises with every object left alive and never falls.
-long LiveGdiObjects()
-{
+long LiveGdiObjects() {
     const DWORD n = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    if (n != 0)
-        return static_cast<long>(n);
+    if (n != 0) return static_cast<long>(n);
     const int kProbes = 2000;
     std::vector<HBRUSH> probes;
     long highest = 0;
     for (int i = 0; i < kProbes; ++i) {
         HBRUSH b = ::CreateSolidBrush(RGB(i & 255, 1, 2));
-        if (!b)
-            break;
+        if (!b) break;
         probes.push_back(b);
         const long index = static_cast<long>(reinterpret_cast<ULONG_PTR>(b) & 0xFFFF);
-        if (index > highest)
-            highest = index;
+        if (index > highest) highest = index;
     }
-    for (HBRUSH b : probes)
-        ::DeleteObject(b);
+    for (HBRUSH b : probes) ::DeleteObject(b);
     return highest - kProbes;
 }
 
 }  // namespace
 
-TEST_CASE("The live GDI object count sees objects left alive")
-{
+TEST_CASE("The live GDI object count sees objects left alive") {
     const long before = LiveGdiObjects();
     std::vector<HBRUSH> kept;
-    for (int i = 0; i < 100; ++i)
-        kept.push_back(::CreateSolidBrush(RGB(1, 2, 3)));
+    for (int i = 0; i < 100; ++i) kept.push_back(::CreateSolidBrush(RGB(1, 2, 3)));
     const long during = LiveGdiObjects();
-    for (HBRUSH b : kept)
-        ::DeleteObject(b);
+    for (HBRUSH b : kept) ::DeleteObject(b);
     const long after = LiveGdiObjects();
     MESSAGE("GDI objects ", before, " -> ", during, " -> ", after);
     CHECK(during >= before + 95);
@@ -168,8 +147,7 @@ TEST_CASE("The live GDI object count sees objects left alive")
     CHECK(after <= during);
 }
 
-TEST_CASE("A display button from a skin section: windows, places, identifiers")
-{
+TEST_CASE("A display button from a skin section: windows, places, identifiers") {
     Host host;
     REQUIRE(host.hwnd());
     VGDisplayButton plain;
@@ -216,8 +194,7 @@ TEST_CASE("A display button from a skin section: windows, places, identifiers")
     CHECK(r.right == 30);
 }
 
-TEST_CASE("Skinned button images per state, with only a normal image")
-{
+TEST_CASE("Skinned button images per state, with only a normal image") {
     Host host;
     SkinElement e = Element(false);
     e.buttonOver.clear();
@@ -257,8 +234,7 @@ TEST_CASE("Skinned button images per state, with only a normal image")
     CHECK(s.At(50, 5) == kRed);
 }
 
-TEST_CASE("Readout text: green value below the empty first line; disabled in grey")
-{
+TEST_CASE("Readout text: green value below the empty first line; disabled in grey") {
     Host host;
     VGDisplayButton b;
     REQUIRE(b.CreateFromSkin(Element(false), host, 5106));
@@ -285,8 +261,7 @@ TEST_CASE("Readout text: green value below the empty first line; disabled in gre
     CHECK((b.Button().TextFormat("350") & DT_SINGLELINE) != 0);
 }
 
-TEST_CASE("Text alignment: with both offsets only the horizontal one applies")
-{
+TEST_CASE("Text alignment: with both offsets only the horizontal one applies") {
     Host host;
     SkinButton button;
     REQUIRE(button.Create("", BS_PUSHBUTTON | WS_VISIBLE, RECT{0, 0, 100, 40}, host, 77));
@@ -306,8 +281,7 @@ TEST_CASE("Text alignment: with both offsets only the horizontal one applies")
     CHECK(moved.top == base.top);
 }
 
-TEST_CASE("Indicator states, alert and enable")
-{
+TEST_CASE("Indicator states, alert and enable") {
     Host host;
     VGDisplayButton b;
     REQUIRE(b.CreateFromSkin(Element(false), host, 5103));
@@ -336,8 +310,7 @@ TEST_CASE("Indicator states, alert and enable")
     CHECK(fresh.Indicator().GetState() == 0);
 }
 
-TEST_CASE("Status line: ticker, alignment and limits")
-{
+TEST_CASE("Status line: ticker, alignment and limits") {
     Host host;
     MagicLabel label;
     REQUIRE(label.Create("", SS_NOTIFY | SS_CENTERIMAGE | WS_VISIBLE, RECT{0, 0, 400, 20}, host, 5119));
@@ -367,8 +340,7 @@ TEST_CASE("Status line: ticker, alignment and limits")
     // Ticker: a short text scrolls out once and leaves the label empty.
     label.SetMode(MagicLabel::kTicker);
     CHECK(label.GetPosition() == 0);
-    for (int i = 0; i < 200; ++i)
-        label.Advance();
+    for (int i = 0; i < 200; ++i) label.Advance();
     Surface gone(400, 20, kBlue);
     ::SendMessageA(label.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(gone.dc()), PRF_CLIENT);
     CHECK_FALSE(Has(gone, kYellow));
@@ -395,8 +367,7 @@ TEST_CASE("Status line: ticker, alignment and limits")
     CHECK(label.GetMode() == MagicLabel::kStill);
 }
 
-TEST_CASE("Repainting does not grow the GDI or user object counts")
-{
+TEST_CASE("Repainting does not grow the GDI or user object counts") {
     Host host;
     VGDisplayButton readout;
     REQUIRE(readout.CreateFromSkin(Element(true), host, 5106));
@@ -419,15 +390,12 @@ TEST_CASE("Repainting does not grow the GDI or user object counts")
         status.Advance();
         ::RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
     };
-    for (int i = 0; i < 20; ++i)
-        cycle(i);
+    for (int i = 0; i < 20; ++i) cycle(i);
     const long gdiBefore = LiveGdiObjects();
     const DWORD userBefore = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
-    for (int i = 0; i < 1000; ++i)
-        cycle(i);
+    for (int i = 0; i < 1000; ++i) cycle(i);
     const long gdiAfter = LiveGdiObjects();
     const DWORD userAfter = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
     MESSAGE("GDI objects ", gdiBefore, " -> ", gdiAfter, ", user objects ", userBefore, " -> ", userAfter);
@@ -435,8 +403,7 @@ TEST_CASE("Repainting does not grow the GDI or user object counts")
     CHECK(userAfter <= userBefore);
 }
 
-TEST_CASE("Readouts made from the same files share one copy of each picture and font, freed with the last")
-{
+TEST_CASE("Readouts made from the same files share one copy of each picture and font, freed with the last") {
     Host host;
     const size_t keyedBefore = win::SharedGdiRef::KeyedCount();
     HBITMAP alert = nullptr;
@@ -484,8 +451,7 @@ TEST_CASE("Readouts made from the same files share one copy of each picture and 
     CHECK_FALSE(SkinImage::ShareFile(ScratchDir() + "missing.bmp").IsValid());
 }
 
-TEST_CASE("Windows shaped by the same mask file take the same shape; a rewritten mask gives its new shape")
-{
+TEST_CASE("Windows shaped by the same mask file take the same shape; a rewritten mask gives its new shape") {
     Host host;
     SkinElement e = Element(false);
     e.buttonMask = Bmp("shape.bmp", 30, 30, [](int x, int y) {
@@ -512,8 +478,7 @@ TEST_CASE("Windows shaped by the same mask file take the same shape; a rewritten
     CHECK_FALSE(::PtInRegion(stripe, 15, 15));
 }
 
-TEST_CASE("A mask larger than its element is cut to the element")
-{
+TEST_CASE("A mask larger than its element is cut to the element") {
     Host host;
     // A 600 x 600 checkerboard (180000 runs) on a 100 x 40 readout.
     SkinElement e = Element(false);

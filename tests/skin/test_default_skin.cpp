@@ -16,38 +16,27 @@ namespace {
 // The default skin as the build drew it into the program folder. Its paths
 // name the program's folder through <Path>; here that is another folder, so
 // they are moved over.
-std::string OutDir()
-{
-    return SKIN_OUT_DIR;
-}
+std::string OutDir() { return SKIN_OUT_DIR; }
 
-std::string Moved(const std::string& path)
-{
+std::string Moved(const std::string& path) {
     const std::string here = Token().Lookup("Path");
-    if (path.compare(0, here.size(), here) == 0)
-        return OutDir() + path.substr(here.size());
+    if (path.compare(0, here.size(), here) == 0) return OutDir() + path.substr(here.size());
     return path;
 }
 
-SIZE SizeOf(const std::string& path)
-{
+SIZE SizeOf(const std::string& path) {
     win::AutoBitmap bm(SkinImage::LoadFile(Moved(path)));
     return SkinImage::Size(bm);
 }
 
-bool SameSize(const std::string& path, const RECT& r)
-{
+bool SameSize(const std::string& path, const RECT& r) {
     const SIZE s = SizeOf(path);
     return s.cx == r.right - r.left && s.cy == r.bottom - r.top;
 }
 
-int Luma(COLORREF c)
-{
-    return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
-}
+int Luma(COLORREF c) { return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100; }
 
-COLORREF CentreColour(const std::string& path)
-{
+COLORREF CentreColour(const std::string& path) {
     win::AutoBitmap bm(SkinImage::LoadFile(Moved(path)));
     const SIZE s = SkinImage::Size(bm);
     Surface surface(s.cx, s.cy, RGB(0, 0, 0));
@@ -63,14 +52,12 @@ struct DefaultSkin {
 
 }  // namespace
 
-TEST_CASE("The root file names the skin file beside the program")
-{
+TEST_CASE("The root file names the skin file beside the program") {
     IniFile root(OutDir() + "\\Root.ini");
     CHECK(root.GetString("IniInfo", "Tacmon", "") == "<Path>\\skin\\Tacmon.ini");
 }
 
-TEST_CASE("The default skin is complete and its pictures fit their places")
-{
+TEST_CASE("The default skin is complete and its pictures fit their places") {
     DefaultSkin d;
     REQUIRE(d.result == SkinDescription::kOk);
     const SkinDescription& s = d.skin;
@@ -88,19 +75,17 @@ TEST_CASE("The default skin is complete and its pictures fit their places")
     CHECK(s.statusPos.right - s.statusPos.left > 150);
 
     std::vector<const SkinElement*> all;
-    for (const SkinElement& e : s.commandButtons)
-        all.push_back(&e);
+    for (const SkinElement& e : s.commandButtons) all.push_back(&e);
     for (const auto* list : {&s.volts, &s.temps, &s.fans, &s.others})
-        for (const SkinElement& e : *list)
-            all.push_back(&e);
+        for (const SkinElement& e : *list) all.push_back(&e);
     CHECK(all.size() == 17);
     for (const SkinElement* e : all) {
         CAPTURE(e->section);
         REQUIRE(e->hasButtonPos);
         CHECK(e->buttonPos.right <= 640);
         CHECK(e->buttonPos.bottom <= 480);
-        for (const std::string* image : {&e->buttonNormal, &e->buttonDown, &e->buttonOver,
-                                         &e->buttonDisable, &e->buttonFocus, &e->buttonMask})
+        for (const std::string* image :
+             {&e->buttonNormal, &e->buttonDown, &e->buttonOver, &e->buttonDisable, &e->buttonFocus, &e->buttonMask})
             CHECK(SameSize(*image, e->buttonPos));
         // Rounded: the corner is outside the shape, the middle inside.
         win::AutoBitmap mask(SkinImage::LoadFile(Moved(e->buttonMask)));
@@ -118,12 +103,10 @@ TEST_CASE("The default skin is complete and its pictures fit their places")
             for (const std::string* image : {&e.alertNormal, &e.alertOn, &e.alertDisable, &e.alertMask})
                 CHECK(SameSize(*image, e.alertPos));
         }
-    for (const SkinElement& e : s.others)
-        CHECK_FALSE(e.hasAlertPos);
+    for (const SkinElement& e : s.others) CHECK_FALSE(e.hasAlertPos);
 }
 
-TEST_CASE("Alert indicators: green, red and grey")
-{
+TEST_CASE("Alert indicators: green, red and grey") {
     DefaultSkin d;
     REQUIRE(d.result == SkinDescription::kOk);
     const SkinElement& e = d.skin.volts[0];
@@ -139,8 +122,7 @@ TEST_CASE("Alert indicators: green, red and grey")
     CHECK(Luma(off) < Luma(normal));
 }
 
-TEST_CASE("Readouts are dark where the green value text goes")
-{
+TEST_CASE("Readouts are dark where the green value text goes") {
     DefaultSkin d;
     REQUIRE(d.result == SkinDescription::kOk);
     for (const auto* list : {&d.skin.volts, &d.skin.temps, &d.skin.fans, &d.skin.others})
@@ -150,8 +132,7 @@ TEST_CASE("Readouts are dark where the green value text goes")
         }
 }
 
-TEST_CASE("Window picture with the doors closed and open")
-{
+TEST_CASE("Window picture with the doors closed and open") {
     DefaultSkin d;
     REQUIRE(d.result == SkinDescription::kOk);
     const SkinDescription& s = d.skin;

@@ -15,19 +15,14 @@ const COLORREF kBlue = RGB(0, 0, 255);
 
 }  // namespace
 
-TEST_CASE("A mask's non-white pixels make the region")
-{
+TEST_CASE("A mask's non-white pixels make the region") {
     // Row 0: columns 2-4; row 1: only the last column; row 2: none;
     // row 3: all; row 4: an almost white pixel at column 0.
     win::AutoBitmap mask(MakeBitmap(8, 5, [](int x, int y) {
-        if (y == 0)
-            return x >= 2 && x <= 4 ? kBlack : kWhite;
-        if (y == 1)
-            return x == 7 ? RGB(10, 200, 30) : kWhite;
-        if (y == 3)
-            return kBlack;
-        if (y == 4 && x == 0)
-            return RGB(254, 255, 255);
+        if (y == 0) return x >= 2 && x <= 4 ? kBlack : kWhite;
+        if (y == 1) return x == 7 ? RGB(10, 200, 30) : kWhite;
+        if (y == 3) return kBlack;
+        if (y == 4 && x == 0) return RGB(254, 255, 255);
         return kWhite;
     }));
     REQUIRE(mask.IsValid());
@@ -38,13 +33,15 @@ TEST_CASE("A mask's non-white pixels make the region")
         int x, y;
         bool inside;
     };
-    const Point points[] = {
-        {1, 0, false}, {2, 0, true}, {4, 0, true}, {5, 0, false},
-        {6, 1, false}, {7, 1, true},  // the last column alone
-        {0, 2, false}, {7, 2, false},
-        {0, 3, true},  {7, 3, true},  {8, 3, false},
-        {0, 4, true},  {1, 4, false},
-    };
+    const Point
+        points
+            [] =
+                {
+                    {1, 0, false}, {2, 0, true},  {4, 0, true},  {5, 0, false},
+                    {6, 1, false}, {7, 1, true},  // the last column alone
+                    {0, 2, false}, {7, 2, false}, {0, 3, true},  {7, 3, true},
+                    {8, 3, false}, {0, 4, true},  {1, 4, false},
+                };
     for (const Point& p : points) {
         CAPTURE(p.x);
         CAPTURE(p.y);
@@ -58,8 +55,7 @@ TEST_CASE("A mask's non-white pixels make the region")
     CHECK(box.bottom == 5);
 }
 
-TEST_CASE("An all-white mask gives an empty region; no bitmap gives none")
-{
+TEST_CASE("An all-white mask gives an empty region; no bitmap gives none") {
     win::AutoBitmap white(MakeBitmap(5, 5, Solid(kWhite)));
     win::AutoRgn region(SkinImage::CreateRegionFromBitmap(white));
     REQUIRE(region.IsValid());
@@ -68,8 +64,7 @@ TEST_CASE("An all-white mask gives an empty region; no bitmap gives none")
     CHECK(SkinImage::CreateRegionFromBitmap(nullptr) == nullptr);
 }
 
-TEST_CASE("A large irregular mask makes a region of many rectangles")
-{
+TEST_CASE("A large irregular mask makes a region of many rectangles") {
     // A checkerboard of 300 x 300 pixels: 45000 runs.
     win::AutoBitmap board(MakeBitmap(300, 300, [](int x, int y) { return (x + y) % 2 ? kBlack : kWhite; }));
     win::AutoRgn region(SkinImage::CreateRegionFromBitmap(board));
@@ -80,8 +75,7 @@ TEST_CASE("A large irregular mask makes a region of many rectangles")
     CHECK_FALSE(::PtInRegion(region, 299, 299));
 }
 
-TEST_CASE("Draw modes are normalised")
-{
+TEST_CASE("Draw modes are normalised") {
     CHECK(SkinImage::NormalizeDrawMode(7) == SkinImage::kTile);
     CHECK(SkinImage::NormalizeDrawMode(2) == SkinImage::kTile);
     CHECK(SkinImage::NormalizeDrawMode(1) == SkinImage::kStretch);
@@ -89,13 +83,11 @@ TEST_CASE("Draw modes are normalised")
     CHECK(SkinImage::NormalizeDrawMode(-3) == SkinImage::kCopy);
 }
 
-TEST_CASE("DrawImage: copy, stretch, tile, mask transparency")
-{
+TEST_CASE("DrawImage: copy, stretch, tile, mask transparency") {
     win::AutoBitmap red(MakeBitmap(4, 4, Solid(kRed)));
     const RECT rect{2, 2, 10, 10};
 
-    SUBCASE("copy keeps the image's size")
-    {
+    SUBCASE("copy keeps the image's size") {
         Surface s(12, 12, kBlue);
         SkinImage::DrawImage(s.dc(), red, nullptr, rect, SkinImage::kCopy);
         CHECK(s.At(2, 2) == kRed);
@@ -103,15 +95,13 @@ TEST_CASE("DrawImage: copy, stretch, tile, mask transparency")
         CHECK(s.At(6, 6) == kBlue);
         CHECK(s.At(1, 1) == kBlue);
     }
-    SUBCASE("stretch fills the rectangle")
-    {
+    SUBCASE("stretch fills the rectangle") {
         Surface s(12, 12, kBlue);
         SkinImage::DrawImage(s.dc(), red, nullptr, rect, SkinImage::kStretch);
         CHECK(s.At(9, 9) == kRed);
         CHECK(s.At(10, 10) == kBlue);
     }
-    SUBCASE("tile repeats from the corner and cuts at the edges")
-    {
+    SUBCASE("tile repeats from the corner and cuts at the edges") {
         // 3 x 3 tiles with a green top-left pixel.
         win::AutoBitmap tile(MakeBitmap(3, 3, [](int x, int y) { return x == 0 && y == 0 ? RGB(0, 255, 0) : kRed; }));
         Surface s(12, 12, kBlue);
@@ -125,8 +115,7 @@ TEST_CASE("DrawImage: copy, stretch, tile, mask transparency")
         CHECK(s.At(10, 10) == kBlue);
         CHECK(s.At(10, 5) == kBlue);
     }
-    SUBCASE("white mask pixels keep the background, black ones show the image")
-    {
+    SUBCASE("white mask pixels keep the background, black ones show the image") {
         win::AutoBitmap mask(MakeBitmap(4, 4, [](int x, int) { return x < 2 ? kBlack : kWhite; }));
         Surface s(12, 12, kBlue);
         SkinImage::DrawImage(s.dc(), red, mask, rect, SkinImage::kCopy);
@@ -140,16 +129,14 @@ TEST_CASE("DrawImage: copy, stretch, tile, mask transparency")
         CHECK(t.At(5, 9) == kRed);
         CHECK(t.At(6, 9) == kBlue);
     }
-    SUBCASE("no image draws nothing")
-    {
+    SUBCASE("no image draws nothing") {
         Surface s(12, 12, kBlue);
         SkinImage::DrawImage(s.dc(), nullptr, nullptr, rect, SkinImage::kStretch);
         CHECK(s.At(5, 5) == kBlue);
     }
 }
 
-TEST_CASE("Bitmap files load at their own size; missing ones give none")
-{
+TEST_CASE("Bitmap files load at their own size; missing ones give none") {
     const std::string path = ScratchDir() + "load.bmp";
     REQUIRE(WriteBmp(path, 7, 3, Solid(kRed)));
     win::AutoBitmap bm(SkinImage::LoadFile(path));
@@ -162,8 +149,7 @@ TEST_CASE("Bitmap files load at their own size; missing ones give none")
     CHECK(SkinImage::Size(nullptr).cx == 0);
 }
 
-TEST_CASE("A region from part of a mask: the top-left pixels only; equal rows make one band")
-{
+TEST_CASE("A region from part of a mask: the top-left pixels only; equal rows make one band") {
     // Columns 0-1 and 4 shape pixels in every row, all 300 rows alike.
     win::AutoBitmap stripes(MakeBitmap(300, 300, [](int x, int) { return x < 2 || x == 4 ? kBlack : kWhite; }));
     struct Case {

@@ -10,20 +10,15 @@
 
 namespace {
 
-bool Same(const RECT& a, const RECT& b)
-{
+bool Same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::string ProgramFolder()
-{
-    return Token().Lookup("Path");
-}
+std::string ProgramFolder() { return Token().Lookup("Path"); }
 
 }  // namespace
 
-TEST_CASE("ParseRect reads four fields and keeps untouched ones on failure")
-{
+TEST_CASE("ParseRect reads four fields and keeps untouched ones on failure") {
     struct Case {
         const char* text;
         bool ok;
@@ -93,8 +88,7 @@ const char kGoodSkin[] =
 
 }  // namespace
 
-TEST_CASE("A good skin file reads into the description")
-{
+TEST_CASE("A good skin file reads into the description") {
     const std::string path = skintest::WriteFile("good.ini", kGoodSkin);
     SkinDescription skin;
     REQUIRE(skin.Load(path) == SkinDescription::kOk);
@@ -150,8 +144,7 @@ TEST_CASE("A good skin file reads into the description")
     CHECK(skin.others.empty());
 }
 
-TEST_CASE("Malformed skins: what each gives")
-{
+TEST_CASE("Malformed skins: what each gives") {
     struct Case {
         const char* name;
         const char* text;
@@ -160,15 +153,13 @@ TEST_CASE("Malformed skins: what each gives")
     };
     const Case cases[] = {
         {"no HtmlViewPos", "[IniInfo]\nVolt_Num=1\n", SkinDescription::kBadHtmlViewPos, 0, 0, 0, 0},
-        {"HtmlViewPos 1,2,3", "[IniInfo]\nHtmlViewPos=1,2,3\n", SkinDescription::kBadHtmlViewPos, 0, 0,
-         0, 0},
+        {"HtmlViewPos 1,2,3", "[IniInfo]\nHtmlViewPos=1,2,3\n", SkinDescription::kBadHtmlViewPos, 0, 0, 0, 0},
         {"empty file", "", SkinDescription::kBadHtmlViewPos, 0, 0, 0, 0},
-        {"counts above the room",
-         "[IniInfo]\nHtmlViewPos=0,0,1,1\nVolt_Num=9\nTemp_Num=4\nFan_Num=70\nOther_Num=5\n",
+        {"counts above the room", "[IniInfo]\nHtmlViewPos=0,0,1,1\nVolt_Num=9\nTemp_Num=4\nFan_Num=70\nOther_Num=5\n",
          SkinDescription::kOk, 5, 3, 3, 3},
         {"negative and non-numeric counts",
-         "[IniInfo]\nHtmlViewPos=0,0,1,1\nVolt_Num=-2\nTemp_Num=abc\nFan_Num= 2\nOther_Num=3x\n",
-         SkinDescription::kOk, 0, 0, 2, 3},
+         "[IniInfo]\nHtmlViewPos=0,0,1,1\nVolt_Num=-2\nTemp_Num=abc\nFan_Num= 2\nOther_Num=3x\n", SkinDescription::kOk,
+         0, 0, 2, 3},
         {"no counts", "[IniInfo]\nHtmlViewPos=a,b,c,d\n", SkinDescription::kOk, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -188,8 +179,7 @@ TEST_CASE("Malformed skins: what each gives")
     }
 }
 
-TEST_CASE("Counts above the room keep the skin's number and the first sections")
-{
+TEST_CASE("Counts above the room keep the skin's number and the first sections") {
     const std::string path = skintest::WriteFile(
         "counts.ini", "[IniInfo]\nHtmlViewPos=0,0,1,1\nVolt_Num=7\nOther_Num=4\n[Volt5]\nBtnPos=1,2,3,4\n");
     SkinDescription skin;
@@ -202,12 +192,11 @@ TEST_CASE("Counts above the room keep the skin's number and the first sections")
     CHECK(skin.others.back().section == "Other3");
 }
 
-TEST_CASE("Status line, doors and readout rectangles that do not parse")
-{
-    const std::string path = skintest::WriteFile(
-        "partial.ini",
-        "[IniInfo]\nHtmlViewPos=0,0,1,1\nLeftDoorPos=10,20\nRightDoorBmp=r.bmp\nVolt_Num=1\n"
-        "[status]\nBtnPos=3,4\n[Volt1]\nBtnPos=1;2;3;4\nAlertPos=5,6,7,8\n");
+TEST_CASE("Status line, doors and readout rectangles that do not parse") {
+    const std::string path =
+        skintest::WriteFile("partial.ini",
+                            "[IniInfo]\nHtmlViewPos=0,0,1,1\nLeftDoorPos=10,20\nRightDoorBmp=r.bmp\nVolt_Num=1\n"
+                            "[status]\nBtnPos=3,4\n[Volt1]\nBtnPos=1;2;3;4\nAlertPos=5,6,7,8\n");
     SkinDescription skin;
     REQUIRE(skin.Load(path) == SkinDescription::kOk);
     // The status line takes what ParseRect leaves of (0,0,0,0).
@@ -221,11 +210,9 @@ TEST_CASE("Status line, doors and readout rectangles that do not parse")
     CHECK(skin.volts[0].hasAlertPos);
 }
 
-TEST_CASE("The root file names the skin file")
-{
+TEST_CASE("The root file names the skin file") {
     const std::string skinPath = skintest::WriteFile("rooted.ini", kGoodSkin);
-    const std::string root =
-        skintest::WriteFile("Root.ini", "[IniInfo]\nTacmon=" + skinPath + "\nOther=x\n");
+    const std::string root = skintest::WriteFile("Root.ini", "[IniInfo]\nTacmon=" + skinPath + "\nOther=x\n");
     CHECK(SkinReader::RootValue(root, "Tacmon") == skinPath);
     CHECK(SkinReader::RootValue(root, "Missing").empty());
     SkinDescription skin;
@@ -237,8 +224,7 @@ TEST_CASE("The root file names the skin file")
     CHECK(none.LoadFromRoot(root, "Missing") == SkinDescription::kBadHtmlViewPos);
 }
 
-TEST_CASE("Typed reads expand tokens and read integers like the profile functions")
-{
+TEST_CASE("Typed reads expand tokens and read integers like the profile functions") {
     const std::string path =
         skintest::WriteFile("typed.ini", "[S]\nA=<Path>\\x.bmp\nN=12abc\nM=-3\nR=1,2,3,4\nBad=<Path\n");
     SkinReader skin(path);

@@ -69,8 +69,8 @@ std::string GdiKinds() {
         DWORD type;
         const char* name;
         unsigned count;
-    } kinds[] = {{OBJ_BITMAP, "bitmaps", 0}, {OBJ_FONT, "fonts", 0},   {OBJ_BRUSH, "brushes", 0},
-                 {OBJ_REGION, "regions", 0}, {OBJ_PEN, "pens", 0},     {OBJ_DC, "DCs", 0},
+    } kinds[] = {{OBJ_BITMAP, "bitmaps", 0},   {OBJ_FONT, "fonts", 0},  {OBJ_BRUSH, "brushes", 0},
+                 {OBJ_REGION, "regions", 0},   {OBJ_PEN, "pens", 0},    {OBJ_DC, "DCs", 0},
                  {OBJ_MEMDC, "memory DCs", 0}, {OBJ_PAL, "palettes", 0}};
     unsigned other = 0;
     for (uintptr_t h = 1; h <= 0xFFFF; ++h) {
@@ -239,8 +239,9 @@ int main(int argc, char** argv) {
     {
         win::AutoBitmap small(Checkerboard(58));
         win::AutoBitmap huge(Checkerboard(2200));
-        std::printf("shaping a 58 x 70 readout: %.2f ms with a 58 x 58 checkerboard mask, %.2f ms with a 2200 x 2200 one\n",
-                    ShapeMs(view.hwnd(), small), ShapeMs(view.hwnd(), huge));
+        std::printf(
+            "shaping a 58 x 70 readout: %.2f ms with a 58 x 58 checkerboard mask, %.2f ms with a 2200 x 2200 one\n",
+            ShapeMs(view.hwnd(), small), ShapeMs(view.hwnd(), huge));
     }
     frame.Destroy();
     const bool grew = gdiEnd > gdi10 || userEnd > user10;

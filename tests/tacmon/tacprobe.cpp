@@ -118,8 +118,7 @@ int Dump() {
         const int id = ::GetDlgCtrlID(c);
         const std::string cls = ClassOf(c);
         std::printf("ctl id=%d class=%s visible=%d enabled=%d rect=%ld,%ld,%ld,%ld", id, cls.c_str(),
-                    ::IsWindowVisible(c) ? 1 : 0, ::IsWindowEnabled(c) ? 1 : 0, rc.left, rc.top, rc.right,
-                    rc.bottom);
+                    ::IsWindowVisible(c) ? 1 : 0, ::IsWindowEnabled(c) ? 1 : 0, rc.left, rc.top, rc.right, rc.bottom);
         if (lstrcmpiA(cls.c_str(), "Static") == 0 && id >= 5100 && id < 5119 && rc.bottom > rc.top) {
             COLORREF colour = ::GetPixel(screen, centre.x, centre.y);
             std::printf(" colour=%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -131,8 +130,7 @@ int Dump() {
     ::GetWindowRect(frame, &rc);
     HWND owner = ::GetWindow(frame, GW_OWNER);
     std::printf("frame visible=%d iconic=%d owned=%d x=%ld y=%ld w=%ld h=%ld\n", ::IsWindowVisible(frame) ? 1 : 0,
-                ::IsIconic(frame) ? 1 : 0, owner ? 1 : 0, rc.left, rc.top, rc.right - rc.left,
-                rc.bottom - rc.top);
+                ::IsIconic(frame) ? 1 : 0, owner ? 1 : 0, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     return 0;
 }
 
@@ -192,7 +190,9 @@ const char* IdentifyIcon(HWND control) {
     struct Candidate {
         const char* name;
         LPCSTR id;
-    } candidates[] = {{"exclamation", IDI_EXCLAMATION}, {"stop", IDI_HAND}, {"information", IDI_ASTERISK},
+    } candidates[] = {{"exclamation", IDI_EXCLAMATION},
+                      {"stop", IDI_HAND},
+                      {"information", IDI_ASTERISK},
                       {"question", IDI_QUESTION}};
     const char* best = "other";
     int bestScore = 0;
@@ -410,7 +410,6 @@ int Answer(int seconds, int button) {
     return 0;
 }
 
-
 HWND PanelTitled(const std::string& title) {
     HWND view = View(Frame());
     if (!view) return nullptr;
@@ -438,7 +437,8 @@ struct Shot {
     int Height() const { return area.bottom - area.top; }
     // The pixel at screen point (x, y), which must lie in the area.
     DWORD At(int x, int y) const {
-        return px[static_cast<size_t>(y - area.top) * static_cast<size_t>(Width()) + static_cast<size_t>(x - area.left)];
+        return px[static_cast<size_t>(y - area.top) * static_cast<size_t>(Width()) +
+                  static_cast<size_t>(x - area.left)];
     }
 };
 
@@ -593,7 +593,8 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
     RECT viewArea;
     ::GetClientRect(view, &viewArea);
     ::MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&viewArea), 2);
-    if (!Inside(picture, viewArea) || !Inside(picture, window)) fail("panel picture " + RectText(picture) + " leaves the window");
+    if (!Inside(picture, viewArea) || !Inside(picture, window))
+        fail("panel picture " + RectText(picture) + " leaves the window");
     // What other windows of the view leave of it: a window over one side
     // of the picture cuts that side off.
     RECT visible = picture;
@@ -625,8 +626,7 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
         RECT r;
         ::GetWindowRect(c, &r);
         controls.push_back(r);
-        if (Inside(r, visible))
-            ++inside;
+        if (Inside(r, visible)) ++inside;
         else
             fail("control " + std::to_string(::GetDlgCtrlID(c)) + " (" + ClassOf(c) + " \"" + Text(c) + "\") " +
                  RectText(r) + " outside the panel picture " + RectText(visible));
@@ -637,7 +637,8 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
     const int pw = picture.right - picture.left, ph = picture.bottom - picture.top;
     const std::vector<DWORD> expected = PanelPicture(folder, pw, ph);
     auto expectedAt = [&](int x, int y) {
-        return expected[static_cast<size_t>(y - picture.top) * static_cast<size_t>(pw) + static_cast<size_t>(x - picture.left)];
+        return expected[static_cast<size_t>(y - picture.top) * static_cast<size_t>(pw) +
+                        static_cast<size_t>(x - picture.left)];
     };
     const bool canCompare = !expected.empty() && Inside(picture, shot.area);
     if (!canCompare) {
@@ -648,7 +649,8 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
         for (int y = visible.top; y < visible.bottom; ++y) {
             for (int x = visible.left; x < visible.right; ++x) {
                 bool covered = false;
-                for (const RECT& r : controls) covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                for (const RECT& r : controls)
+                    covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
                 if (covered || Difference(shot.At(x, y), expectedAt(x, y)) <= 8) continue;
                 ++differ;
                 if (x < where.left) where.left = x;
@@ -658,10 +660,10 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
             }
         }
         if (differ > 0)
-            fail(std::to_string(differ) + " pixels of the panel picture outside the controls are not the picture (within " +
-                 RectText(where) + ")");
-        else
-            std::printf("ok %s: the panel picture shows whole outside the controls\n", name.c_str());
+            fail(std::to_string(differ) +
+                 " pixels of the panel picture outside the controls are not the picture (within " + RectText(where) +
+                 ")");
+        else std::printf("ok %s: the panel picture shows whole outside the controls\n", name.c_str());
     }
 
     // The title: its letters inside the control with room on both sides,
@@ -687,15 +689,14 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
         const long left = ink.left - t.left, right = t.right - ink.right;
         const bool centred = (::GetWindowLongA(title, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER;
         char detail[160];
-        std::snprintf(detail, sizeof detail, "title \"%s\" letters %ld..%ld of %ld..%ld (margins %ld/%ld), rows %ld..%ld of %ld..%ld",
-                      Text(title).c_str(), ink.left, ink.right, t.left, t.right, left, right, ink.top, ink.bottom, t.top,
-                      t.bottom);
-        if (inkPixels < 10)
-            fail(std::string("no letters: ") + detail);
+        std::snprintf(detail, sizeof detail,
+                      "title \"%s\" letters %ld..%ld of %ld..%ld (margins %ld/%ld), rows %ld..%ld of %ld..%ld",
+                      Text(title).c_str(), ink.left, ink.right, t.left, t.right, left, right, ink.top, ink.bottom,
+                      t.top, t.bottom);
+        if (inkPixels < 10) fail(std::string("no letters: ") + detail);
         else if (left < 1 || right < 1 || ink.bottom >= t.bottom || (centred && std::labs(left - right) > 4))
             fail(std::string("cut: ") + detail);
-        else
-            std::printf("ok %s: %s\n", name.c_str(), detail);
+        else std::printf("ok %s: %s\n", name.c_str(), detail);
     }
 
     // The help pane: shown, and neither white nor one plain colour.
@@ -727,12 +728,10 @@ int ShotCheck(const std::string& label, const std::string& folder, const char* s
             }
         char detail[128];
         std::snprintf(detail, sizeof detail, "help pane %s: %d%% #%06lX, %d%% white, %d colours", RectText(h).c_str(),
-                      total ? most * 100 / total : 0, static_cast<unsigned long>(commonest), total ? white * 100 / total : 0,
-                      static_cast<int>(counts.size()));
-        if (total == 0 || most * 100 >= total * 95 || white * 2 >= total)
-            fail(std::string("blank ") + detail);
-        else
-            std::printf("ok %s: %s\n", name.c_str(), detail);
+                      total ? most * 100 / total : 0, static_cast<unsigned long>(commonest),
+                      total ? white * 100 / total : 0, static_cast<int>(counts.size()));
+        if (total == 0 || most * 100 >= total * 95 || white * 2 >= total) fail(std::string("blank ") + detail);
+        else std::printf("ok %s: %s\n", name.c_str(), detail);
     }
     return faults ? 3 : 0;
 }
@@ -759,7 +758,10 @@ int main(int argc, char** argv) {
     if (cmd == "help") return Help();
     if (cmd == "answer" && argc == 4) return Answer(std::atoi(argv[2]), std::atoi(argv[3]));
     if (cmd == "showpanel" && argc == 3) return ShowPanel(argv[2]);
-    if (cmd == "shotcheck" && (argc == 4 || argc == 5)) return ShotCheck(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
-    std::fprintf(stderr, "usage: tacprobe wait SEC|dump|click ID|command ID|minimize|tray dblclk|rup|box SEC|close|state|panel ID|paneldump|panelclick ID|panelslider ID POS|help|answer SEC ID|showpanel TITLE|shotcheck LABEL PROGDIR [SAVE.bmp]\n");
+    if (cmd == "shotcheck" && (argc == 4 || argc == 5))
+        return ShotCheck(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+    std::fprintf(
+        stderr,
+        "usage: tacprobe wait SEC|dump|click ID|command ID|minimize|tray dblclk|rup|box SEC|close|state|panel ID|paneldump|panelclick ID|panelslider ID POS|help|answer SEC ID|showpanel TITLE|shotcheck LABEL PROGDIR [SAVE.bmp]\n");
     return 2;
 }

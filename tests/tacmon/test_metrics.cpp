@@ -104,9 +104,7 @@ tacmon_last_refresh_timestamp_seconds{card="0002",model="Orvo \"X\" 9600\\Pro"} 
 
 }  // namespace
 
-TEST_CASE("metrics page: golden page with escaped labels") {
-    CHECK(MetricsPage::Build(Sample()) == kGolden);
-}
+TEST_CASE("metrics page: golden page with escaped labels") { CHECK(MetricsPage::Build(Sample()) == kGolden); }
 
 TEST_CASE("metrics page: before the first refresh it is empty; items without a reading have no sample") {
     CHECK(MetricsPage::Build(MetricsSnapshot()).empty());
@@ -120,16 +118,30 @@ TEST_CASE("metrics page: before the first refresh it is empty; items without a r
 }
 
 TEST_CASE("metrics page: values and label escapes") {
-    struct { double v; const char* text; } values[] = {
-        {0, "0"}, {96, "96"}, {1.496, "1.496"}, {-2.5, "-2.5"}, {0.1, "0.1"}, {1e300, "1e+300"},
-        {1.0 / 3, "0.3333333333333333"}, {HUGE_VAL, "+Inf"}, {-HUGE_VAL, "-Inf"}, {NAN, "NaN"}};
+    struct {
+        double v;
+        const char* text;
+    } values[] = {{0, "0"},
+                  {96, "96"},
+                  {1.496, "1.496"},
+                  {-2.5, "-2.5"},
+                  {0.1, "0.1"},
+                  {1e300, "1e+300"},
+                  {1.0 / 3, "0.3333333333333333"},
+                  {HUGE_VAL, "+Inf"},
+                  {-HUGE_VAL, "-Inf"},
+                  {NAN, "NaN"}};
     for (const auto& c : values) CHECK(MetricsPage::FormatValue(c.v) == c.text);
     CHECK(MetricsPage::EscapeLabel("a\\b\"c\nd") == "a\\\\b\\\"c\\nd");
     CHECK(MetricsPage::EscapeLabel("Lüfter 1") == "Lüfter 1");
 }
 
 TEST_CASE("allow list: addresses and networks") {
-    struct { const char* text; const char* peer; bool allowed; } cases[] = {
+    struct {
+        const char* text;
+        const char* peer;
+        bool allowed;
+    } cases[] = {
         {"", "192.168.1.20", true},
         {"192.168.1.20", "192.168.1.20", true},
         {"192.168.1.20", "192.168.1.21", false},
@@ -137,7 +149,7 @@ TEST_CASE("allow list: addresses and networks") {
         {"10.0.0.0/8;192.168.1.0/24", "192.168.2.1", false},
         {"192.168.1.77/24", "192.168.1.5", true},
         {"0.0.0.0/0", "8.8.8.8", true},
-        {"10.0.0.0/8", "127.0.0.1", true},  // the computer itself
+        {"10.0.0.0/8", "127.0.0.1", true},   // the computer itself
         {"garbage", "192.168.1.20", false},  // a list of nothing usable admits no other computer
         {";;", "192.168.1.20", true},
     };
@@ -153,8 +165,8 @@ TEST_CASE("allow list: addresses and networks") {
 }
 
 TEST_CASE("allow list: malformed entries are named and left out") {
-    const char* bad[] = {"256.1.1.1", "1.2.3", "1.2.3.4.5", "1.2.3.4/33", "1.2.3.4/", "a.b.c.d", "1..2.3",
-                         "1.2.3.4/8x", "-1.2.3.4", "1.2.3.0004", "host.example"};
+    const char* bad[] = {"256.1.1.1", "1.2.3",      "1.2.3.4.5", "1.2.3.4/33", "1.2.3.4/",    "a.b.c.d",
+                         "1..2.3",    "1.2.3.4/8x", "-1.2.3.4",  "1.2.3.0004", "host.example"};
     for (const char* entry : bad) {
         CAPTURE(entry);
         AllowList list;
@@ -193,7 +205,10 @@ TEST_CASE("metrics settings: registry values, defaults, wrong types absent") {
     reg.WriteString(key.c_str(), "MetricsEnable", "1");
     reg.WriteDword(key.c_str(), "MetricsRemote", 2);
     reg.WriteDword(key.c_str(), "MetricsAllow", 5);
-    struct { DWORD port; unsigned expected; } ports[] = {{0, 9183}, {65536, 9183}, {65535, 65535}, {1, 1}};
+    struct {
+        DWORD port;
+        unsigned expected;
+    } ports[] = {{0, 9183}, {65536, 9183}, {65535, 65535}, {1, 1}};
     for (const auto& p : ports) {
         reg.WriteDword(key.c_str(), "MetricsPort", p.port);
         s = MetricsSettings::Read(reg, key);
@@ -207,7 +222,11 @@ TEST_CASE("metrics settings: registry values, defaults, wrong types absent") {
 
 TEST_CASE("request head: states and answers") {
     using namespace MetricsRequest;
-    struct { std::string in; State state; int status; } cases[] = {
+    struct {
+        std::string in;
+        State state;
+        int status;
+    } cases[] = {
         {"GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n", kComplete, 200},
         {"HEAD /metrics?x=1 HTTP/1.0\r\n\r\n", kComplete, 200},
         {"GET /metrics HTTP/1.1\n\n", kComplete, 200},
@@ -238,7 +257,8 @@ TEST_CASE("request head: states and answers") {
     Head head;
     head.method = "HEAD";
     head.path = "/metrics";
-    const std::string answer = Answer(kComplete, head, [](void*) { return std::string("abc\n"); }, nullptr);
+    const std::string answer = Answer(
+        kComplete, head, [](void*) { return std::string("abc\n"); }, nullptr);
     CHECK(answer.find("HTTP/1.1 200 OK\r\n") == 0);
     CHECK(answer.find("Content-Type: text/plain; version=0.0.4; charset=utf-8\r\n") != std::string::npos);
     CHECK(answer.find("Content-Length: 4\r\n") != std::string::npos);
@@ -314,7 +334,8 @@ TEST_CASE("metrics server: serves the store, answers errors, limits connections,
     MetricsSnapshot next = Sample();
     next.items[1].value = 51;
     store.Publish(next);
-    CHECK(Fetch(kTestPort, "GET /metrics HTTP/1.0\r\n\r\n").find("item=\"GPU Temperature\"} 51\n") != std::string::npos);
+    CHECK(Fetch(kTestPort, "GET /metrics HTTP/1.0\r\n\r\n").find("item=\"GPU Temperature\"} 51\n") !=
+          std::string::npos);
 
     // 16 idle connections are held; the 17th is closed at once without an
     // answer, and once they are gone a scrape is served again.

@@ -19,7 +19,8 @@ struct FakeBus : I2cPort {
     bool ok = true;
     uint8_t value = 0;
     bool Read(uint8_t, uint8_t, uint8_t count, uint8_t* buffer) override {
-        if (ok) for (int i = 0; i < count; ++i) buffer[i] = value;
+        if (ok)
+            for (int i = 0; i < count; ++i) buffer[i] = value;
         return ok;
     }
     bool Write(uint8_t, uint8_t, uint8_t, const uint8_t*) override { return ok; }
@@ -119,7 +120,7 @@ TEST_CASE("clock readouts") {
             uint16_t core, mem;
             bool failed;
         } cases[] = {
-            {true, false, 0, 0, true},    {true, true, 0, 0, true},   {true, true, 300, 0, false},
+            {true, false, 0, 0, true},     {true, true, 0, 0, true},    {true, true, 300, 0, false},
             {true, true, 300, 280, false}, {false, false, 0, 0, false}, {false, true, 0, 0, false},
         };
         for (const auto& c : cases) {

@@ -51,12 +51,11 @@ TEST_CASE("element commands and their panels") {
         UINT templateId;
         const char* page;
     };
-    const Case cases[] = {{5005, 141, "ABOUT.HTM"},         {5006, 131, "PREFERENCE.HTM"},
-                          {5118, 140, "SMARTFAN.HTM"},      {5008, 135, "MONITOR.HTM"},
-                          {5106, 137, "COREVOLTAGE.HTM"},   {5107, 144, "MEMORYVOLTAGE.HTM"},
-                          {5109, 144, "MEMORYVOLTAGE.HTM"}, {5103, 138, "TEMPERATURE.HTM"},
-                          {5105, 138, "TEMPERATURE.HTM"},   {5100, 140, "SMARTFAN.HTM"},
-                          {5115, 139, "OVERCLOCK.HTM"},     {5117, 139, "OVERCLOCK.HTM"}};
+    const Case cases[] = {
+        {5005, 141, "ABOUT.HTM"},         {5006, 131, "PREFERENCE.HTM"},  {5118, 140, "SMARTFAN.HTM"},
+        {5008, 135, "MONITOR.HTM"},       {5106, 137, "COREVOLTAGE.HTM"}, {5107, 144, "MEMORYVOLTAGE.HTM"},
+        {5109, 144, "MEMORYVOLTAGE.HTM"}, {5103, 138, "TEMPERATURE.HTM"}, {5105, 138, "TEMPERATURE.HTM"},
+        {5100, 140, "SMARTFAN.HTM"},      {5115, 139, "OVERCLOCK.HTM"},   {5117, 139, "OVERCLOCK.HTM"}};
     for (const Case& c : cases) {
         CAPTURE(c.id);
         const SettingPanels::Command* command = SettingPanels::FindCommand(c.id);
@@ -65,8 +64,7 @@ TEST_CASE("element commands and their panels") {
         CHECK(std::string(command->page) == c.page);
     }
     // Volt5 only opens the doors; the status line and the others show nothing.
-    for (int id : {5110, 5119, 5001, 5002, 5003, 5999})
-        CHECK(SettingPanels::FindCommand(id) == nullptr);
+    for (int id : {5110, 5119, 5001, 5002, 5003, 5999}) CHECK(SettingPanels::FindCommand(id) == nullptr);
     // Every panel of the element table is created (when built).
     for (const SettingPanels::Command* c : {SettingPanels::FindCommand(5005), SettingPanels::FindCommand(5115)}) {
         bool listed = false;
@@ -105,11 +103,11 @@ TEST_CASE("doors slide apart and back to their places") {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "DoorTestView";
     ::RegisterClassA(&wc);
-    HWND view = ::CreateWindowExA(0, "DoorTestView", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, wc.hInstance,
-                                  nullptr);
+    HWND view =
+        ::CreateWindowExA(0, "DoorTestView", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, wc.hInstance, nullptr);
     REQUIRE(view);
-    HWND left = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 40, 95, 350, view, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND left = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 40, 95, 350, view, nullptr, wc.hInstance,
+                                  nullptr);
     HWND right = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 105, 40, 95, 350, view, nullptr,
                                    wc.hInstance, nullptr);
     HWND help = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 20, 40, 100, 100, view, nullptr, wc.hInstance, nullptr);

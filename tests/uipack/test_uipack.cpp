@@ -24,8 +24,8 @@ namespace {
 
 const WORD kHtmlType = 23;
 const UINT kPanelTemplates[] = {131, 135, 137, 138, 139, 140, 141, 143, 144};
-const char* const kHelpPages[] = {"ABOUT.HTM",       "PREFERENCE.HTM",  "MONITOR.HTM",
-                                  "OVERCLOCK.HTM",   "SMARTFAN.HTM",    "TEMPERATURE.HTM",
+const char* const kHelpPages[] = {"ABOUT.HTM",       "PREFERENCE.HTM",    "MONITOR.HTM",
+                                  "OVERCLOCK.HTM",   "SMARTFAN.HTM",      "TEMPERATURE.HTM",
                                   "COREVOLTAGE.HTM", "MEMORYVOLTAGE.HTM", "BUSVOLTAGE.HTM"};
 // Strings that read the same in every language (product names).
 const UINT kUntranslated[] = {128};
@@ -250,9 +250,8 @@ std::vector<std::string> Misfits(HMODULE module, UINT id) {
             const LONG type = style & BS_TYPEMASK;
             if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                 type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE)
-                width -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the box and its gap
-            else
-                width -= 2 * (::GetSystemMetrics(SM_CXEDGE) + 1);  // the push button's edges
+                width -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;    // the box and its gap
+            else width -= 2 * (::GetSystemMetrics(SM_CXEDGE) + 1);  // the push button's edges
         }
         HDC dc = ::GetDC(c);
         HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(c, WM_GETFONT, 0, 0)));
@@ -280,7 +279,9 @@ TEST_SUITE("German language module") {
         REQUIRE(resources.Select(1));
         CHECK(GetResourceHandle() == resources.Module());
         CHECK(LoadResString(6013) == "Fehler");
-        CHECK(LoadResString(6009) == "Fehler beim \xD6" "ffnen von Root.ini!");  // in the system's code page
+        CHECK(LoadResString(6009) ==
+              "Fehler beim \xD6"
+              "ffnen von Root.ini!");  // in the system's code page
         CHECK(resources.LoadString(6004) == "Warnung");
         CHECK(GetResourceHandle() == English());  // LoadString leaves the program current
         resources.Unload();
@@ -302,10 +303,8 @@ TEST_SUITE("German language module") {
             CAPTURE(Utf8(e.second));
             const auto g = german.find(e.first);
             REQUIRE(g != german.end());
-            if (same.count(e.first))
-                CHECK(g->second == e.second);
-            else
-                CHECK(g->second != e.second);
+            if (same.count(e.first)) CHECK(g->second == e.second);
+            else CHECK(g->second != e.second);
             // Line breaks and format fields carry over.
             CHECK(std::count(g->second.begin(), g->second.end(), L'\n') ==
                   std::count(e.second.begin(), e.second.end(), L'\n'));

@@ -10,27 +10,23 @@
 
 namespace utiltest {
 
-inline void DeleteKeyTree(HKEY root, const std::string& path)
-{
+inline void DeleteKeyTree(HKEY root, const std::string& path) {
     HKEY opened = nullptr;
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
         const win::AutoKey key(opened);
         char name[512];
         for (;;) {
             DWORD length = sizeof name;
-            if (RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
+            if (RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
             DeleteKeyTree(root, path + "\\" + name);
         }
     }
     RegDeleteKeyA(root, path.c_str());
 }
 
-inline bool RawKeyExists(HKEY root, const std::string& path)
-{
+inline bool RawKeyExists(HKEY root, const std::string& path) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
     const win::AutoKey key(opened);  // closed on the way out
     return true;
 }
@@ -38,8 +34,7 @@ inline bool RawKeyExists(HKEY root, const std::string& path)
 // HKCU\Software\OrvoTest\<name>, empty at start and removed at the end.
 class ScratchKey {
 public:
-    explicit ScratchKey(const std::string& name) : m_path("Software\\OrvoTest\\" + name)
-    {
+    explicit ScratchKey(const std::string& name) : m_path("Software\\OrvoTest\\" + name) {
         DeleteKeyTree(HKEY_CURRENT_USER, m_path);
     }
     ~ScratchKey() { DeleteKeyTree(HKEY_CURRENT_USER, m_path); }

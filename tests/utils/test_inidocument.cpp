@@ -24,8 +24,7 @@ std::string ProfileString(const std::string& path, const char* section, const ch
 
 }  // namespace
 
-TEST_CASE("IniDocument reads a file as the profile functions do")
-{
+TEST_CASE("IniDocument reads a file as the profile functions do") {
     // A NUL in a line: "K=a", then the next line.
     const std::string nul("[S]\r\nK=a\0b\r\nL=ok\r\n", 18);
     struct Case {
@@ -85,8 +84,7 @@ TEST_CASE("IniDocument reads a file as the profile functions do")
     CHECK(IniDocument::FromText(nul).GetString("S", "L", "") == "ok");
 }
 
-TEST_CASE("IniDocument of a missing file, sections and keys")
-{
+TEST_CASE("IniDocument of a missing file, sections and keys") {
     ScratchFolder folder("utils_tmp", "IniDocumentMissing");
     const IniDocument missing(folder.File("none.ini"));
     CHECK_FALSE(missing.Exists());
@@ -105,9 +103,9 @@ TEST_CASE("IniDocument of a missing file, sections and keys")
     CHECK_FALSE(doc.HasKey("S", "D"));
 }
 
-TEST_CASE("IniReader says which key is wrong and why")
-{
-    const IniDocument doc = IniDocument::FromText("[S]\r\nWord=abc\r\nBig=300\r\nPadded= 42 \r\nSigned=-7\r\n", "f.ini");
+TEST_CASE("IniReader says which key is wrong and why") {
+    const IniDocument doc =
+        IniDocument::FromText("[S]\r\nWord=abc\r\nBig=300\r\nPadded= 42 \r\nSigned=-7\r\n", "f.ini");
     struct Case {
         const char* key;
         bool required;

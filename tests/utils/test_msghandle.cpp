@@ -22,28 +22,20 @@ namespace {
 
 std::vector<std::string> g_debug;
 
-void RecordDebug(const char* text)
-{
-    g_debug.push_back(text);
-}
+void RecordDebug(const char* text) { g_debug.push_back(text); }
 
 // Hooks in place for the life of a test; real boxes never appear.
 struct Capture {
-    Capture()
-    {
+    Capture() {
         BoxRecorder::Answer(IDRETRY);  // any recognisable result
         g_debug.clear();
         seam::SetDebugOutput(RecordDebug);
     }
-    ~Capture()
-    {
-        seam::SetDebugOutput(nullptr);
-    }
+    ~Capture() { seam::SetDebugOutput(nullptr); }
     BoxRecorder boxes;
 };
 
-SYSTEMTIME FixedTime()
-{
+SYSTEMTIME FixedTime() {
     SYSTEMTIME t;
     std::memset(&t, 0, sizeof t);
     t.wYear = 2005;
@@ -55,8 +47,7 @@ SYSTEMTIME FixedTime()
     return t;
 }
 
-std::string Format(const char* format, ...)
-{
+std::string Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::string line = MsgHandle::FormatLine(FixedTime(), format, args);
@@ -66,8 +57,7 @@ std::string Format(const char* format, ...)
 
 }  // namespace
 
-TEST_CASE("MsgHandle box styles and forms")
-{
+TEST_CASE("MsgHandle box styles and forms") {
     Capture capture;
     const std::string ownText = LoadResString(IDS_UT_TEXT);
     const std::string ownCaption = LoadResString(IDS_UT_CAPTION);
@@ -89,10 +79,8 @@ TEST_CASE("MsgHandle box styles and forms")
     } styles[] = {
         {"Information", &MsgHandle::Information, &MsgHandle::Information, &MsgHandle::Information,
          &MsgHandle::Information, MB_OK | 0x40},
-        {"Warning", &MsgHandle::Warning, &MsgHandle::Warning, &MsgHandle::Warning, &MsgHandle::Warning,
-         MB_OK | 0x30},
-        {"Error", &MsgHandle::Error, &MsgHandle::Error, &MsgHandle::Error, &MsgHandle::Error,
-         MB_OK | 0x10},
+        {"Warning", &MsgHandle::Warning, &MsgHandle::Warning, &MsgHandle::Warning, &MsgHandle::Warning, MB_OK | 0x30},
+        {"Error", &MsgHandle::Error, &MsgHandle::Error, &MsgHandle::Error, &MsgHandle::Error, MB_OK | 0x10},
     };
     for (const Style& s : styles) {
         CAPTURE(s.name);
@@ -144,8 +132,7 @@ TEST_CASE("MsgHandle box styles and forms")
     CHECK(BoxRecorder::boxes[0].owner == owner);
 }
 
-TEST_CASE("MsgHandle long string-table texts are whole")
-{
+TEST_CASE("MsgHandle long string-table texts are whole") {
     Capture capture;
     MsgHandle().Information(IDS_UT_LONG, 0U);
     REQUIRE(BoxRecorder::boxes.size() == 1);
@@ -153,8 +140,7 @@ TEST_CASE("MsgHandle long string-table texts are whole")
     CHECK(BoxRecorder::boxes[0].text == LoadResString(IDS_UT_LONG));
 }
 
-TEST_CASE("MsgHandle debug boxes")
-{
+TEST_CASE("MsgHandle debug boxes") {
     Capture capture;
     MsgHandle msg;
     msg.Debug("checkpoint");
@@ -170,19 +156,17 @@ TEST_CASE("MsgHandle debug boxes")
     CHECK(BoxRecorder::boxes[1].caption == "Debug");
 }
 
-TEST_CASE("MsgHandle log formatting")
-{
+TEST_CASE("MsgHandle log formatting") {
     CHECK(Format("%D %T") == "2005/06/09 14:03:22");
     CHECK(Format("100%% sure") == "100% sure");
     CHECK(Format("%d|%5d|%-5d|%05d|%+d|%x|%X|%o|%u|%i", 42, 42, 42, 42, 42, 255, 255, 8, 7, -3) ==
           "42|   42|42   |00042|+42|ff|FF|10|7|-3");
-    CHECK(Format("%.2f|%8.3f|%e|%g", 3.14159, 2.5, 1000.0, 0.5) ==
-          "3.14|   2.500|1.000000e+03|0.5");
-    CHECK(Format("%c%c", 'O', 0x100 + 'K') == "OK");  // low byte only
+    CHECK(Format("%.2f|%8.3f|%e|%g", 3.14159, 2.5, 1000.0, 0.5) == "3.14|   2.500|1.000000e+03|0.5");
+    CHECK(Format("%c%c", 'O', 0x100 + 'K') == "OK");                              // low byte only
     CHECK(Format("[%s][%20s][%-3S]", "abc", "def", "ghi") == "[abc][def][ghi]");  // width ignored
     CHECK(Format("%s", static_cast<const char*>(nullptr)) == "(null)");
-    CHECK(Format("%ld and %hd", 5, 6) == "5 and 6");          // size modifiers dropped
-    CHECK(Format("%*d", 7) == "7");                           // "*" takes no argument
+    CHECK(Format("%ld and %hd", 5, 6) == "5 and 6");  // size modifiers dropped
+    CHECK(Format("%*d", 7) == "7");                   // "*" takes no argument
     std::string pointer = Format("%p", reinterpret_cast<void*>(0x1F));
     CHECK(pointer.size() == 2 * sizeof(void*));
     CHECK((pointer.find("1F") != std::string::npos || pointer.find("1f") != std::string::npos));
@@ -202,8 +186,7 @@ TEST_CASE("MsgHandle log formatting")
     CHECK(Format("") == "");
 }
 
-TEST_CASE("MsgHandle log lines are cut at 2047 bytes")
-{
+TEST_CASE("MsgHandle log lines are cut at 2047 bytes") {
     const std::string huge(100000, 'h');
     std::string line = Format("<%s>", huge.c_str());
     CHECK(line.size() == 2047);
@@ -216,8 +199,8 @@ TEST_CASE("MsgHandle log lines are cut at 2047 bytes")
     // Huge widths and precisions are capped, never overflow.
     line = Format("%999999999999999999999d|%.99999f|%2147483648s", 1, 1.0, "s");
     CHECK(line.size() == 2047);
-    line = Format("%.300f%.300f%.300f%.300f%.300f%.300f%.300f%.300f", 1e300, 1e300, 1e300, 1e300,
-                  1e300, 1e300, 1e300, 1e300);
+    line = Format("%.300f%.300f%.300f%.300f%.300f%.300f%.300f%.300f", 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300,
+                  1e300);
     CHECK(line.size() == 2047);
     CHECK(line.compare(0, 3, "100") == 0);
 
@@ -227,8 +210,7 @@ TEST_CASE("MsgHandle log lines are cut at 2047 bytes")
     CHECK(msg.GetLastMessage() == std::string(2047, 'h'));
 }
 
-TEST_CASE("MsgHandle log outputs follow the mode")
-{
+TEST_CASE("MsgHandle log outputs follow the mode") {
     ScratchFolder folder("utils_tmp", "MsgHandleLog");
     Capture capture;
     MsgHandle msg;
@@ -237,16 +219,14 @@ TEST_CASE("MsgHandle log outputs follow the mode")
     const std::string log = folder.File("Log.txt");
     msg.SetLogPath(log);
 
-    SUBCASE("mode 2: debugger only, nothing on disk")
-    {
+    SUBCASE("mode 2: debugger only, nothing on disk") {
         msg.Log("one %d", 1);
         CHECK(g_debug == std::vector<std::string>{"one 1"});
         CHECK(msg.GetLastMessage().empty());
         CHECK_FALSE(testsupport::FileExists(log));
         CHECK_FALSE(testsupport::FileExists(ProgramDirectory() + "Log.txt"));
     }
-    SUBCASE("mode 1: appended without line breaks")
-    {
+    SUBCASE("mode 1: appended without line breaks") {
         msg.SetMode(1);
         msg.Log("%D %T");
         msg.Log("|100%%|");
@@ -259,23 +239,19 @@ TEST_CASE("MsgHandle log outputs follow the mode")
         const char* shape = "dddd/dd/dd dd:dd:dd";
         for (size_t i = 0; i < 19; ++i) {
             CAPTURE(i);
-            if (shape[i] == 'd')
-                CHECK((text[i] >= '0' && text[i] <= '9'));
-            else
-                CHECK(text[i] == shape[i]);
+            if (shape[i] == 'd') CHECK((text[i] >= '0' && text[i] <= '9'));
+            else CHECK(text[i] == shape[i]);
         }
         CHECK(text.substr(19) == "|100%|x=3");
         CHECK(text.find('\n') == std::string::npos);
     }
-    SUBCASE("existing file is appended to")
-    {
+    SUBCASE("existing file is appended to") {
         testsupport::WriteFile(log, "before;");
         msg.SetMode(1);
         msg.Log("after;");
         CHECK(testsupport::ReadFile(log) == "before;after;");
     }
-    SUBCASE("mode 4 keeps the last message; all bits together")
-    {
+    SUBCASE("mode 4 keeps the last message; all bits together") {
         msg.SetMode(4);
         msg.Log("first");
         msg.Log("second %s", "line");
@@ -287,16 +263,14 @@ TEST_CASE("MsgHandle log outputs follow the mode")
         CHECK(g_debug == std::vector<std::string>{"all"});
         CHECK(testsupport::ReadFile(log) == "all");
     }
-    SUBCASE("mode 0: nowhere")
-    {
+    SUBCASE("mode 0: nowhere") {
         msg.SetMode(0);
         msg.Log("lost");
         CHECK(g_debug.empty());
         CHECK(msg.GetLastMessage().empty());
         CHECK_FALSE(testsupport::FileExists(log));
     }
-    SUBCASE("unopenable log file is skipped, other outputs still happen")
-    {
+    SUBCASE("unopenable log file is skipped, other outputs still happen") {
         msg.SetLogPath(folder.File("no such folder\\Log.txt"));
         msg.SetMode(7);
         msg.Log("still");

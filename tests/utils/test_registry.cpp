@@ -12,25 +12,21 @@ using utiltest::ScratchKey;
 namespace {
 
 // Raw view of a stored value: type and bytes.
-bool RawValue(const std::string& path, const char* name, DWORD& type, std::string& bytes)
-{
+bool RawValue(const std::string& path, const char* name, DWORD& type, std::string& bytes) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     char buffer[4096];
     DWORD size = sizeof buffer;
     LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
-    if (rc != ERROR_SUCCESS)
-        return false;
+    if (rc != ERROR_SUCCESS) return false;
     bytes.assign(buffer, size);
     return true;
 }
 
 }  // namespace
 
-TEST_CASE("Registry without a root fails everything and touches nothing")
-{
+TEST_CASE("Registry without a root fails everything and touches nothing") {
     ScratchKey scratch("RegistryNoRoot");
     Registry reg;
     const char* key = scratch.c_str();
@@ -58,16 +54,14 @@ TEST_CASE("Registry without a root fails everything and touches nothing")
     CHECK(reg.KeyExists(key));
 }
 
-TEST_CASE("Registry writes and reads values")
-{
+TEST_CASE("Registry writes and reads values") {
     ScratchKey scratch("RegistryValues");
     Registry reg(HKEY_CURRENT_USER);
     const std::string deep = scratch.Sub("One\\Two");
     DWORD type = 0;
     std::string raw;
 
-    SUBCASE("dword, created with missing intermediate keys")
-    {
+    SUBCASE("dword, created with missing intermediate keys") {
         CHECK_FALSE(reg.KeyExists(deep.c_str()));
         CHECK(reg.WriteDword(deep.c_str(), "Core", 0x12345678));
         CHECK(reg.KeyExists(deep.c_str()));
@@ -78,8 +72,7 @@ TEST_CASE("Registry writes and reads values")
         CHECK(reg.ReadDword(deep.c_str(), "Core", value));
         CHECK(value == 0x12345678u);
     }
-    SUBCASE("string stored with its terminator")
-    {
+    SUBCASE("string stored with its terminator") {
         CHECK(reg.WriteString(scratch.c_str(), "Name", "abc"));
         REQUIRE(RawValue(scratch.Path(), "Name", type, raw));
         CHECK(type == REG_SZ);
@@ -93,8 +86,7 @@ TEST_CASE("Registry writes and reads values")
         CHECK(reg.ReadText(scratch.c_str(), "Name", buffer, sizeof buffer));
         CHECK(std::string(buffer) == "abc");
     }
-    SUBCASE("int as decimal text")
-    {
+    SUBCASE("int as decimal text") {
         CHECK(reg.WriteInt(scratch.c_str(), "Mem", -42));
         REQUIRE(RawValue(scratch.Path(), "Mem", type, raw));
         CHECK(type == REG_SZ);
@@ -102,21 +94,16 @@ TEST_CASE("Registry writes and reads values")
         CHECK(reg.ReadString(scratch.c_str(), "Mem", text));
         CHECK(text == "-42");
     }
-    SUBCASE("empty string")
-    {
+    SUBCASE("empty string") {
         CHECK(reg.WriteString(scratch.c_str(), "Empty", ""));
         std::string text = "x";
         CHECK(reg.ReadString(scratch.c_str(), "Empty", text));
         CHECK(text.empty());
     }
-    SUBCASE("null text is refused")
-    {
-        CHECK_FALSE(reg.WriteString(scratch.c_str(), "Null", nullptr));
-    }
+    SUBCASE("null text is refused") { CHECK_FALSE(reg.WriteString(scratch.c_str(), "Null", nullptr)); }
 }
 
-TEST_CASE("Registry values of the wrong type count as absent")
-{
+TEST_CASE("Registry values of the wrong type count as absent") {
     ScratchKey scratch("RegistryTypes");
     Registry reg(HKEY_CURRENT_USER);
     REQUIRE(reg.WriteDword(scratch.c_str(), "Make", 0));
@@ -125,7 +112,7 @@ TEST_CASE("Registry values of the wrong type count as absent")
         const char* name;
         DWORD type;
         std::string bytes;
-        bool dwordRead;  // ReadDword succeeds (and then gives 1)
+        bool dwordRead;    // ReadDword succeeds (and then gives 1)
         const char* text;  // what ReadString gives, null when it fails
     } cases[] = {
         {"number", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4), true, nullptr},
@@ -133,8 +120,7 @@ TEST_CASE("Registry values of the wrong type count as absent")
         {"\"1\" as text", REG_SZ, std::string("1", 2), false, "1"},
         {"three letters as text", REG_SZ, std::string("abc", 4), false, "abc"},
         {"expandable text", REG_EXPAND_SZ, std::string("%x%", 4), false, "%x%"},
-        {"a number as binary (Core)", REG_BINARY, std::string(reinterpret_cast<const char*>(&one), 4), false,
-         nullptr},
+        {"a number as binary (Core)", REG_BINARY, std::string(reinterpret_cast<const char*>(&one), 4), false, nullptr},
         {"a text as binary (SID)", REG_BINARY, std::string("0002", 5), false, nullptr},
         {"a text list", REG_MULTI_SZ, std::string("a\0b\0", 5), false, nullptr},
         {"a number of two bytes", REG_DWORD, std::string("\1\0", 2), false, nullptr},
@@ -162,8 +148,7 @@ TEST_CASE("Registry values of the wrong type count as absent")
     }
 }
 
-TEST_CASE("Registry failed reads leave the caller's data alone")
-{
+TEST_CASE("Registry failed reads leave the caller's data alone") {
     ScratchKey scratch("RegistryMissing");
     Registry reg(HKEY_CURRENT_USER);
     REQUIRE(reg.WriteString(scratch.c_str(), "Long", "0123456789"));
@@ -203,18 +188,17 @@ TEST_CASE("Registry failed reads leave the caller's data alone")
     CHECK(std::string(buffer) == "12345");
 }
 
-TEST_CASE("Registry ReadString limit is 1023 bytes")
-{
+TEST_CASE("Registry ReadString limit is 1023 bytes") {
     ScratchKey scratch("RegistryLimit");
     Registry reg(HKEY_CURRENT_USER);
     REQUIRE(reg.WriteDword(scratch.c_str(), "Make", 0));
     struct Case {
-        size_t bytes;      // stored byte count
-        bool terminated;   // the last stored byte is the terminator
+        size_t bytes;     // stored byte count
+        bool terminated;  // the last stored byte is the terminator
         bool ok;
     } cases[] = {
-        {1, false, true},     {1023, true, true},   {1023, false, true},
-        {1024, true, false},  {1024, false, false}, {3000, false, false},
+        {1, false, true},    {1023, true, true},   {1023, false, true},
+        {1024, true, false}, {1024, false, false}, {3000, false, false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.bytes);
@@ -223,8 +207,7 @@ TEST_CASE("Registry ReadString limit is 1023 bytes")
         // stores exactly the counted bytes.
         std::string data(c.bytes + 1, 'v');
         data[0] = 'S';
-        if (c.terminated)
-            data[c.bytes - 1] = '\0';
+        if (c.terminated) data[c.bytes - 1] = '\0';
         HKEY key = nullptr;
         REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, scratch.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS);
         REQUIRE(RegSetValueExA(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
@@ -237,8 +220,7 @@ TEST_CASE("Registry ReadString limit is 1023 bytes")
     }
 }
 
-TEST_CASE("Registry subkeys and deletion")
-{
+TEST_CASE("Registry subkeys and deletion") {
     ScratchKey scratch("RegistryKeys");
     Registry reg(HKEY_CURRENT_USER);
     char name[64];

@@ -12,15 +12,9 @@ namespace {
 const std::string kOwnLongPrefix = "Own long text ";
 const std::string kModuleLongPrefix = "Module long text ";
 
-std::string ModulePath()
-{
-    return ProgramDirectory() + "UtilsLang.dll";
-}
+std::string ModulePath() { return ProgramDirectory() + "UtilsLang.dll"; }
 
-HINSTANCE Own()
-{
-    return GetModuleHandleA(nullptr);
-}
+HINSTANCE Own() { return GetModuleHandleA(nullptr); }
 
 // Every test leaves the program's own module current.
 struct SourceGuard {
@@ -30,8 +24,7 @@ struct SourceGuard {
 
 }  // namespace
 
-TEST_CASE("Resource source defaults to the program and loads long strings")
-{
+TEST_CASE("Resource source defaults to the program and loads long strings") {
     SourceGuard guard;
     CHECK(GetResourceHandle() == Own());
     CHECK(LoadResString(IDS_UT_TEXT) == "Own text");
@@ -43,8 +36,7 @@ TEST_CASE("Resource source defaults to the program and loads long strings")
     CHECK(longText.compare(0, kOwnLongPrefix.size(), kOwnLongPrefix) == 0);
 }
 
-TEST_CASE("ResourceManager with the test language module")
-{
+TEST_CASE("ResourceManager with the test language module") {
     SourceGuard guard;
     ResourceManager rm;
     CHECK(rm.Module() == nullptr);
@@ -81,8 +73,7 @@ TEST_CASE("ResourceManager with the test language module")
     CHECK(GetResourceHandle() == Own());
 }
 
-TEST_CASE("ResourceManager without a module")
-{
+TEST_CASE("ResourceManager without a module") {
     SourceGuard guard;
     ResourceManager rm;
     rm.Unload();
@@ -97,8 +88,7 @@ TEST_CASE("ResourceManager without a module")
     CHECK(GetResourceHandle() == Own());
 }
 
-TEST_CASE("ResourceManager loading the program's own file")
-{
+TEST_CASE("ResourceManager loading the program's own file") {
     SourceGuard guard;
     ResourceManager rm;
     REQUIRE(rm.Load(ProgramFilePath()));
@@ -110,8 +100,7 @@ TEST_CASE("ResourceManager loading the program's own file")
     CHECK(LoadResString(IDS_UT_TEXT) == "Own text");  // the program stays loaded
 }
 
-TEST_CASE("ResourceManager destructor and repeated Load")
-{
+TEST_CASE("ResourceManager destructor and repeated Load") {
     SourceGuard guard;
     {
         ResourceManager rm;

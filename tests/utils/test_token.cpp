@@ -10,21 +10,18 @@
 namespace {
 
 // Values of the tokens on this system, as the cases below refer to them.
-std::string PathValue()
-{
+std::string PathValue() {
     std::string folder = ProgramDirectory();
     return folder.substr(0, folder.size() - 1);
 }
 
-std::string WinDirValue()
-{
+std::string WinDirValue() {
     char buffer[MAX_PATH + 1];
     UINT n = GetWindowsDirectoryA(buffer, sizeof buffer);
     return std::string(buffer, n);
 }
 
-OSVERSIONINFOA Version(DWORD platform, DWORD major, DWORD minor)
-{
+OSVERSIONINFOA Version(DWORD platform, DWORD major, DWORD minor) {
     OSVERSIONINFOA v;
     std::memset(&v, 0, sizeof v);
     v.dwOSVersionInfoSize = sizeof v;
@@ -36,8 +33,7 @@ OSVERSIONINFOA Version(DWORD platform, DWORD major, DWORD minor)
 
 }  // namespace
 
-TEST_CASE("Token expansion")
-{
+TEST_CASE("Token expansion") {
     const std::string P = PathValue();
     const std::string W = WinDirValue();
     struct Case {
@@ -48,21 +44,21 @@ TEST_CASE("Token expansion")
         {"", "", false},
         {"plain text\\file.bmp", "plain text\\file.bmp", false},
         {"<Path>\\skin.ini", P + "\\skin.ini", false},
-        {"<Path>skin.ini", P + "skin.ini", false},           // glued to the last folder name
+        {"<Path>skin.ini", P + "skin.ini", false},  // glued to the last folder name
         {"<WinDir>\\system32", W + "\\system32", false},
-        {"a<Path>", "a" + P, false},                          // ends right after ">"
+        {"a<Path>", "a" + P, false},  // ends right after ">"
         {"<Path>", P, false},
         {"x<Unknown>y", "xy", false},
-        {"x<path>y", "xy", false},                            // names are case-sensitive
-        {"x<>y", "xy", false},                                // the empty name
-        {"<Path>-<WinDir>", P + "-" + W, false},              // one plain character between
-        {"a<Path", "a", true},                                // ends inside a token
+        {"x<path>y", "xy", false},                // names are case-sensitive
+        {"x<>y", "xy", false},                    // the empty name
+        {"<Path>-<WinDir>", P + "-" + W, false},  // one plain character between
+        {"a<Path", "a", true},                    // ends inside a token
         {"abc<", "abc", true},
-        {"ab>cd", "ab", true},                                // ">" with no token open
-        {"a<b<c>", "a", true},                                // "<" while a token is open
-        {"<Path><WinDir>", P + "<WinDir", true},              // back to back
-        {"x<Path>>y", "x" + P + ">y", false},                 // character after ">" is plain
-        {"<<Path>", "", false},                               // name "<Path" is unknown
+        {"ab>cd", "ab", true},                    // ">" with no token open
+        {"a<b<c>", "a", true},                    // "<" while a token is open
+        {"<Path><WinDir>", P + "<WinDir", true},  // back to back
+        {"x<Path>>y", "x" + P + ">y", false},     // character after ">" is plain
+        {"<<Path>", "", false},                   // name "<Path" is unknown
         {"<Path>\\a>b", P + "\\a", true},
     };
     for (const Case& c : cases) {
@@ -75,8 +71,7 @@ TEST_CASE("Token expansion")
     }
 }
 
-TEST_CASE("Token lookups")
-{
+TEST_CASE("Token lookups") {
     Token token;
     CHECK(token.Lookup("Path") == PathValue());
     CHECK(token.Lookup("WinDir") == WinDirValue());
@@ -87,17 +82,17 @@ TEST_CASE("Token lookups")
     CHECK_FALSE(token.Lookup("WinDir").empty());
 }
 
-TEST_CASE("Token DetectOS names")
-{
+TEST_CASE("Token DetectOS names") {
     const DWORD NT = VER_PLATFORM_WIN32_NT, W9X = VER_PLATFORM_WIN32_WINDOWS;
     struct Case {
         DWORD platform, major, minor;
         const char* name;
     } cases[] = {
-        {W9X, 4, 0, "Win95"},  {W9X, 4, 10, "Win98"}, {W9X, 4, 90, "WinME"},
-        {NT, 5, 0, "Win2000"}, {NT, 4, 0, "WinNT4"},  {NT, 6, 0, "WinXP"},
-        {NT, 10, 0, "WinXP"},
-        {NT, 5, 1, "WinXP"},   {NT, 5, 2, ""},        {VER_PLATFORM_WIN32s, 1, 0, ""},
+        {W9X, 4, 0, "Win95"},  {W9X, 4, 10, "Win98"},
+        {W9X, 4, 90, "WinME"}, {NT, 5, 0, "Win2000"},
+        {NT, 4, 0, "WinNT4"},  {NT, 6, 0, "WinXP"},
+        {NT, 10, 0, "WinXP"},  {NT, 5, 1, "WinXP"},
+        {NT, 5, 2, ""},        {VER_PLATFORM_WIN32s, 1, 0, ""},
     };
     for (const Case& c : cases) {
         CAPTURE(c.platform);
@@ -107,8 +102,7 @@ TEST_CASE("Token DetectOS names")
     }
 }
 
-TEST_CASE("Token Path value of a module path")
-{
+TEST_CASE("Token Path value of a module path") {
     struct Case {
         const char* path;
         const char* value;

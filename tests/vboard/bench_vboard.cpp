@@ -52,8 +52,14 @@ int main(int argc, char** argv) {
     for (unsigned speed : speeds) {
         for (int write = 0; write < 2; ++write) {
             uint8_t value = 0x04;
-            atilib::I2cRequest r = {sizeof(atilib::I2cRequest), 1, 0x2E, write ? 0x4Cu : 0x20u,
-                                    write ? atilib::kWrite : atilib::kRead, speed, 1, &value};
+            atilib::I2cRequest r = {sizeof(atilib::I2cRequest),
+                                    1,
+                                    0x2E,
+                                    write ? 0x4Cu : 0x20u,
+                                    write ? atilib::kWrite : atilib::kRead,
+                                    speed,
+                                    1,
+                                    &value};
             i2c(0, &r);  // first call opens the board
             LARGE_INTEGER t0, t1;
             QueryPerformanceCounter(&t0);

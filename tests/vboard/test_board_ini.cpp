@@ -83,7 +83,10 @@ TEST_CASE("description syntax") {
 }
 
 TEST_CASE("a faulty description leaves a board without devices and names the fault") {
-    struct Case { const char* text; const char* expect; };
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
     const Case cases[] = {
         {"[Device 2E]\nKind=monitor\nthis is not a key\n", "line 3"},
         {"[Device 2E]\nR20=256\n", "line 2"},

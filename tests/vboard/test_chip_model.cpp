@@ -36,11 +36,14 @@ void Run(State& s, uint32_t& now, int seconds) {
 }  // namespace
 
 TEST_CASE("tachometer count follows speed and divisor, 255 when stalled") {
-    struct Case { double rpm; int divisor; int count; };
+    struct Case {
+        double rpm;
+        int divisor;
+        int count;
+    };
     const Case cases[] = {
-        {6000, 2, 112},  {5000, 2, 135}, {3375, 4, 100}, {1576.47, 4, 214}, {1323.6, 4, 254},
-        {1320, 4, 255},  {2000, 2, 255}, {0, 2, 255},    {0, 8, 255},       {6000, 8, 28},
-        {6000, 1, 225},  {1e7, 1, 1},
+        {6000, 2, 112}, {5000, 2, 135}, {3375, 4, 100}, {1576.47, 4, 214}, {1323.6, 4, 254}, {1320, 4, 255},
+        {2000, 2, 255}, {0, 2, 255},    {0, 8, 255},    {6000, 8, 28},     {6000, 1, 225},   {1e7, 1, 1},
     };
     for (const Case& c : cases) {
         CAPTURE(c.rpm);
@@ -54,15 +57,22 @@ TEST_CASE("duty, divisor code and level code") {
     CHECK(ChipModel::DutyToRpm(0) == doctest::Approx(1200));
     CHECK(ChipModel::DutyToRpm(20) == doctest::Approx(1576.5).epsilon(0.001));
 
-    struct Div { uint8_t reg; int fan; int divisor; };
-    const Div divs[] = {{0x50, 0, 2}, {0x50, 1, 2}, {0xA0, 0, 4}, {0xA0, 1, 4}, {0x30, 0, 8},
-                        {0xC0, 1, 8}, {0x00, 0, 1}, {0x0F, 1, 1}};
+    struct Div {
+        uint8_t reg;
+        int fan;
+        int divisor;
+    };
+    const Div divs[] = {{0x50, 0, 2}, {0x50, 1, 2}, {0xA0, 0, 4}, {0xA0, 1, 4},
+                        {0x30, 0, 8}, {0xC0, 1, 8}, {0x00, 0, 1}, {0x0F, 1, 1}};
     for (const Div& d : divs) {
         CAPTURE(int(d.reg));
         CHECK(ChipModel::Divisor(d.reg, d.fan) == d.divisor);
     }
 
-    struct Level { uint8_t reg; double volts; };
+    struct Level {
+        uint8_t reg;
+        double volts;
+    };
     const Level levels[] = {{0x0F, 1.496}, {0x0E, 1.544}, {0x0B, 1.600}, {0x0A, 1.648}, {0xAE, 1.544}, {0x00, 1.448}};
     for (const Level& l : levels) {
         CAPTURE(int(l.reg));
@@ -72,16 +82,18 @@ TEST_CASE("duty, divisor code and level code") {
 
 TEST_CASE("voltage-coded temperature table") {
     const uint8_t* t = ChipModel::TempTable();
-    struct Case { int raw; int celsius; };
-    const Case cases[] = {{0, 125}, {100, 125}, {161, 125}, {162, 123}, {204, 54}, {214, 37},
-                          {236, 1}, {237, 0},   {240, 0},   {255, 0}};
+    struct Case {
+        int raw;
+        int celsius;
+    };
+    const Case cases[] = {{0, 125},  {100, 125}, {161, 125}, {162, 123}, {204, 54},
+                          {214, 37}, {236, 1},   {237, 0},   {240, 0},   {255, 0}};
     for (const Case& c : cases) {
         CAPTURE(c.raw);
         CHECK(t[c.raw] == c.celsius);
     }
     // The code the board puts out for a temperature reads back as it.
-    for (int c : {1, 37, 54, 90, 123})
-        CHECK(t[ChipModel::TempToRaw(c)] == c);
+    for (int c : {1, 37, 54, 90, 123}) CHECK(t[ChipModel::TempToRaw(c)] == c);
     CHECK(t[ChipModel::TempToRaw(200)] == 125);
     CHECK(t[ChipModel::TempToRaw(-10)] == 0);
 }
@@ -110,7 +122,7 @@ TEST_CASE("fans follow duty and divisor over a few seconds") {
     int settled = chip.regs[mon::kFan1];
     CHECK(early < settled);  // still slowing down after 2 s
     CHECK(settled >= 212);
-    CHECK(settled <= 216);   // ~1576 rpm with divisor 4: 214
+    CHECK(settled <= 216);  // ~1576 rpm with divisor 4: 214
     CHECK(s->model.fanRpm[0] == doctest::Approx(1576.5).epsilon(0.01));
     CHECK(chip.regs[mon::kFan2] >= 55);
     CHECK(chip.regs[mon::kFan2] <= 57);  // fan 2 still at full speed: 56
@@ -134,7 +146,10 @@ TEST_CASE("fans follow duty and divisor over a few seconds") {
 }
 
 TEST_CASE("core voltage reading follows the level register") {
-    const struct { uint8_t level; int raw; } cases[] = {{0x0F, 187}, {0x0E, 193}, {0x0B, 200}, {0x0A, 206}};
+    const struct {
+        uint8_t level;
+        int raw;
+    } cases[] = {{0x0F, 187}, {0x0E, 193}, {0x0B, 200}, {0x0A, 206}};
     for (const auto& c : cases) {
         auto s = DefaultBoard();
         Device& chip = Chip(*s);

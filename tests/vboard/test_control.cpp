@@ -37,15 +37,49 @@ struct Board {
 
 TEST_CASE("bad arguments are refused with exit code 1 and change nothing") {
     const char* lines[] = {
-        "",                 "frobnicate",       "get",              "get 2e",         "get 2e 20 1",
-        "get zz 20",        "get 2e 100",       "get 77 20",        "set 2e 20",      "set 2e 20 256",
-        "set 2e 20 -1",     "set 2e 20 0x100",  "set 2e 20 ten",    "set 77 20 1",    "nack 2e",
-        "nack 2e maybe",    "nack 2e 1ff on",   "nack 77 20 on",    "log everything", "clocks 300",
-        "clocks fast 300",  "clocks 300 2001",  "clocks 300.123 1", "clocks linked",  "diagfail",
-        "diagfail maybe",   "diagfail off now", "freeze",           "freeze later",   "stall 3 on",
-        "stall 1",          "addr 2e",          "addr 2e 5a",       "addr 2e 0",      "displays config",
-        "displays config 1 2 3", "displays config zz", "displays fail", "clockfail", "status now",
-        "reset now",        "dump",             "dump 77",
+        "",
+        "frobnicate",
+        "get",
+        "get 2e",
+        "get 2e 20 1",
+        "get zz 20",
+        "get 2e 100",
+        "get 77 20",
+        "set 2e 20",
+        "set 2e 20 256",
+        "set 2e 20 -1",
+        "set 2e 20 0x100",
+        "set 2e 20 ten",
+        "set 77 20 1",
+        "nack 2e",
+        "nack 2e maybe",
+        "nack 2e 1ff on",
+        "nack 77 20 on",
+        "log everything",
+        "clocks 300",
+        "clocks fast 300",
+        "clocks 300 2001",
+        "clocks 300.123 1",
+        "clocks linked",
+        "diagfail",
+        "diagfail maybe",
+        "diagfail off now",
+        "freeze",
+        "freeze later",
+        "stall 3 on",
+        "stall 1",
+        "addr 2e",
+        "addr 2e 5a",
+        "addr 2e 0",
+        "displays config",
+        "displays config 1 2 3",
+        "displays config zz",
+        "displays fail",
+        "clockfail",
+        "status now",
+        "reset now",
+        "dump",
+        "dump 77",
     };
     for (const char* line : lines) {
         CAPTURE(line);
@@ -59,11 +93,13 @@ TEST_CASE("bad arguments are refused with exit code 1 and change nothing") {
 
 TEST_CASE("get and set take hex addresses and decimal or hex values") {
     Board b;
-    const struct { const char* set; const char* get; const char* out; } cases[] = {
-        {"set 2e 3d 200", "get 2E 3D", "0xC8 200\n"},
-        {"set 0x2E 0x3D 0x1f", "get 2e 3d", "0x1F 31\n"},
-        {"set 2e 3d 1Fh", "get 2e 0x3d", "0x1F 31\n"},
-        {"set 2e 3d 0", "get 2e 3d", "0x00 0\n"},
+    const struct {
+        const char* set;
+        const char* get;
+        const char* out;
+    } cases[] = {
+        {"set 2e 3d 200", "get 2E 3D", "0xC8 200\n"},  {"set 0x2E 0x3D 0x1f", "get 2e 3d", "0x1F 31\n"},
+        {"set 2e 3d 1Fh", "get 2e 0x3d", "0x1F 31\n"}, {"set 2e 3d 0", "get 2e 3d", "0x00 0\n"},
         {"set 2e ff 255", "get 2e ff", "0xFF 255\n"},
     };
     for (const auto& c : cases) {

@@ -25,8 +25,8 @@ TEST_CASE("libraries load by name and export the entry points") {
     CHECK(static_cast<bool>(f.getConfig));
     CHECK(static_cast<bool>(f.enumDisplays));
     CHECK(static_cast<bool>(f.setConfig));
-    for (const char* name : {"ATIDL_GetPowerState", "ATIDL_SetPowerState", "ATIDL_GetRotation",
-                             "ATIDL_SetRotation", "ATIDL_GetConnectors"})
+    for (const char* name : {"ATIDL_GetPowerState", "ATIDL_SetPowerState", "ATIDL_GetRotation", "ATIDL_SetRotation",
+                             "ATIDL_GetConnectors"})
         CHECK(static_cast<bool>(f.pdl.Function<FARPROC>(name)));
 }
 
@@ -73,7 +73,12 @@ TEST_CASE("malformed requests fail without touching the bus") {
     REQUIRE(f.Loaded());
     uint8_t v = 0xCC;
     atilib::I2cRequest good = {sizeof(atilib::I2cRequest), 1, 0x2E, 0x4D, atilib::kRead, 100, 1, &v};
-    struct Case { const char* what; uint32_t size; uint32_t action; bool nullData; };
+    struct Case {
+        const char* what;
+        uint32_t size;
+        uint32_t action;
+        bool nullData;
+    };
     const Case cases[] = {
         {"size 0", 0, atilib::kRead, false},
         {"size one short", sizeof(atilib::I2cRequest) - 1, atilib::kRead, false},
@@ -203,15 +208,19 @@ TEST_CASE("clock diagnostics commands") {
     BoardFixture f;
     REQUIRE(f.Loaded());
     atilib::DiagResult res;
-    struct Step { uint16_t command; float core; float mem; float wantCore; float wantMem; };
+    struct Step {
+        uint16_t command;
+        float core;
+        float mem;
+        float wantCore;
+        float wantMem;
+    };
     const Step steps[] = {
-        {8, 0, 0, 275, 270},      // query
-        {4, 300, 280, 300, 280},  // set both
-        {4, 0, 290, 300, 290},    // 0 leaves the core as it is
-        {4, 310, 0, 310, 290},
-        {8, 0, 0, 310, 290},
-        {1, 285, 285, 285, 285},  // one clock for both
-        {0, 0, 0, 275, 270},      // defaults
+        {8, 0, 0, 275, 270},                                                    // query
+        {4, 300, 280, 300, 280},                                                // set both
+        {4, 0, 290, 300, 290},                                                  // 0 leaves the core as it is
+        {4, 310, 0, 310, 290},   {8, 0, 0, 310, 290}, {1, 285, 285, 285, 285},  // one clock for both
+        {0, 0, 0, 275, 270},                                                    // defaults
     };
     for (const Step& s : steps) {
         CAPTURE(s.command);

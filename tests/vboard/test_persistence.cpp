@@ -52,8 +52,10 @@ TEST_CASE("freeze keeps values set from outside exactly") {
     BoardFixture f;
     REQUIRE(f.Loaded());
     REQUIRE(f.Ctl("freeze on").exitCode == 0);
-    const struct { const char* reg; uint8_t value; } sets[] = {
-        {"20", 150}, {"21", 0x9C}, {"26", 65}, {"27", 204}, {"28", 135}, {"29", 255}};
+    const struct {
+        const char* reg;
+        uint8_t value;
+    } sets[] = {{"20", 150}, {"21", 0x9C}, {"26", 65}, {"27", 204}, {"28", 135}, {"29", 255}};
     for (const auto& s : sets) {
         CAPTURE(s.reg);
         REQUIRE(f.Ctl(std::string("set 2e ") + s.reg + " " + std::to_string(s.value)).exitCode == 0);
@@ -78,7 +80,8 @@ TEST_CASE("a damaged state file is re-initialised, and vboardctl says so") {
         REQUIRE(data.size() > 1000);
         if (std::string(what) == "short") data.resize(100);
         else if (std::string(what) == "empty") data.clear();
-        else for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7 + 3);
+        else
+            for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7 + 3);
         f.Unload();  // as a program that ended: its mapping of the file is gone
         REQUIRE(vbtest::WriteFile(f.statePath, data));
         vbtest::CtlResult r = f.Ctl("get 2e 4c");

@@ -20,8 +20,7 @@ WorkTree::WorkTree(const std::string& name) : folder_(FreshFolder(name)) {
 std::string WorkTree::Card(const char* file) const { return folder_ + "config\\0002\\" + file; }
 std::string WorkTree::Config(const char* file) const { return folder_ + "config\\" + file; }
 
-void WorkTree::SetKey(const std::string& path, const char* section, const char* key,
-                      const std::string& value) const {
+void WorkTree::SetKey(const std::string& path, const char* section, const char* key, const std::string& value) const {
     WritePrivateProfileStringA(section, key, value.c_str(), path.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
@@ -82,9 +81,7 @@ std::string Hex(uint8_t v) {
 }
 }  // namespace
 
-void Board::Set(uint8_t reg, uint8_t value) {
-    Ctl("set " + Hex(kChip) + " " + Hex(reg) + " " + std::to_string(value));
-}
+void Board::Set(uint8_t reg, uint8_t value) { Ctl("set " + Hex(kChip) + " " + Hex(reg) + " " + std::to_string(value)); }
 
 uint8_t Board::Get(uint8_t reg) {
     std::string out;
@@ -94,9 +91,7 @@ uint8_t Board::Get(uint8_t reg) {
     return static_cast<uint8_t>(dec);
 }
 
-void Board::Nack(uint8_t reg, bool on) {
-    Ctl("nack " + Hex(kChip) + " " + Hex(reg) + (on ? " on" : " off"));
-}
+void Board::Nack(uint8_t reg, bool on) { Ctl("nack " + Hex(kChip) + " " + Hex(reg) + (on ? " on" : " off")); }
 
 void Board::NackAll(bool on) { Ctl("nack " + Hex(kChip) + (on ? " on" : " off")); }
 

@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
     int enabled = 0;
     for (int i = 0; i < VgaMonitor::kItems; ++i) enabled += mon.GetItem(i)->IsEnabled() ? 1 : 0;
 
-    std::printf("monitor refresh benchmark: %d cycles, %d enabled items, bus speed %d kHz\n", cycles, enabled,
-                speed);
+    std::printf("monitor refresh benchmark: %d cycles, %d enabled items, bus speed %d kHz\n", cycles, enabled, speed);
     std::printf("  bus transfers per cycle:   %.2f reads, %.2f writes\n", reads, writes);
     std::printf("  program time per cycle:    %.2f us (library and virtual board excluded)\n", programUs);
     std::printf("  library time per cycle:    %.2f us (virtual board, for information)\n", libraryUs);

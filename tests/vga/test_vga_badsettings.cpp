@@ -145,7 +145,8 @@ struct Refusal {
 void CheckRefusals(const char* name, const Refusal* rows, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const Refusal& r = rows[i];
-        const std::string row = std::string(name) + " " + r.section + " " + r.key + "=" + (r.value ? r.value : "<none>");
+        const std::string row =
+            std::string(name) + " " + r.section + " " + r.key + "=" + (r.value ? r.value : "<none>");
         CAPTURE(row);
         Rig rig("refused");
         const std::string file = rig.tree.Card(name);

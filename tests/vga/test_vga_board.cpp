@@ -22,8 +22,8 @@ TEST_CASE("load prepares the chip") {
     // Limit registers of the shipped settings, divisor 4 for both fans, the
     // configuration bits, the LED on and core level 0; other bits as they were.
     const uint8_t expected[][2] = {
-        {0x2B, 218}, {0x2C, 168}, {0x2D, 171}, {0x2E, 140}, {0x2F, 252}, {0x30, 233}, {0x31, 211}, {0x32, 173},
-        {0x39, 85},  {0x3A, 0},   {0x3B, 194}, {0x3C, 255}, {0x3D, 241}, {0x3E, 241},
+        {0x2B, 218},     {0x2C, 168},      {0x2D, 171},  {0x2E, 140},    {0x2F, 252},    {0x30, 233},    {0x31, 211},
+        {0x32, 173},     {0x39, 85},       {0x3A, 0},    {0x3B, 194},    {0x3C, 255},    {0x3D, 241},    {0x3E, 241},
         {kConfig, 0x07}, {kDivisor, 0xAF}, {kLed, 0x0F}, {kLevel, 0xAF}, {kDuty1, 0xFF}, {kDuty2, 0xFF},
     };
     const std::vector<uint8_t> regs = rig.board.Dump();
@@ -47,8 +47,8 @@ TEST_CASE("a refresh converts every reading") {
         CHECK(mon.GetItem(i)->IsReadOk() == (i != 5));
         CHECK(mon.GetItem(i)->GetValue() == doctest::Approx(expected[i]).epsilon(1e-9));
     }
-    CHECK(mon.GetFan(1)->GetRpm() == 2500);      // 1350000 / (135 x 4)
-    CHECK(mon.GetFan(2)->GetRpm() == 337500);    // a count of 0 counts as 1
+    CHECK(mon.GetFan(1)->GetRpm() == 2500);    // 1350000 / (135 x 4)
+    CHECK(mon.GetFan(2)->GetRpm() == 337500);  // a count of 0 counts as 1
 
     // Converted temperatures, straight from the chip.
     const int table[][2] = {{204, 54}, {162, 123}, {100, 125}, {236, 1}, {240, 0}};
@@ -165,7 +165,7 @@ TEST_CASE("fan speed: divisor, correction factor, divisor 0") {
         uint8_t raw;
         int rpm;
     } cases[] = {
-        {2, 100, 135, 5000}, {4, 100, 100, 3375}, {2, 50, 135, 2500}, {2, 100, 255, 0},
+        {2, 100, 135, 5000},  {4, 100, 100, 3375},  {2, 50, 135, 2500},  {2, 100, 255, 0},
         {0, 100, 135, 10000}, {1, 100, 0, 1350000}, {3, 100, 135, 3333}, {2, 33, 135, 1650},
     };
     VgaMonitor& mon = rig.Loaded();
@@ -271,7 +271,8 @@ TEST_CASE("divisor, init bits and the read-modify-writes of the chip") {
         rig.Drop();
         rig.tree.SetKey(rig.tree.Card("Chip.ini"), "Fan1", "DivisorShift", 9);
         rig.tree.SetKey(rig.tree.Card("def.ini"), "Global", "LedShift", 8);
-        for (const char* file : {"def.ini", "save.ini"}) rig.tree.SetKey(rig.tree.Card(file), "Volt1", "LevelShift", 200);
+        for (const char* file : {"def.ini", "save.ini"})
+            rig.tree.SetKey(rig.tree.Card(file), "Volt1", "LevelShift", 200);
         VgaMonitor& m = rig.Loaded();
         m.GetFan(1)->SetDivisor(8);
         CHECK_FALSE(m.SetLed(false));
@@ -300,8 +301,8 @@ TEST_CASE("smart fan duty follows the zones") {
         std::vector<uint8_t> duty;
         int zone;
     } steps[] = {
-        {30, {20}, 3}, {39, {}, 3},  {40, {50}, 2}, {70, {255}, 1}, {75, {}, 1}, {65, {}, 1}, {64, {50}, 2},
-        {35, {}, 2},   {34, {20}, 3}, {34, {}, 3},  {75, {255}, 1}, {30, {50}, 2}, {30, {20}, 3},
+        {30, {20}, 3}, {39, {}, 3},   {40, {50}, 2}, {70, {255}, 1}, {75, {}, 1},   {65, {}, 1},   {64, {50}, 2},
+        {35, {}, 2},   {34, {20}, 3}, {34, {}, 3},   {75, {255}, 1}, {30, {50}, 2}, {30, {20}, 3},
     };
     for (const Step& s : steps) {
         CAPTURE(int(s.temp));

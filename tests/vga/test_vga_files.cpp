@@ -19,8 +19,8 @@ void CheckComplete(const std::string& save, bool withEnable = true) {
     for (const char* section : kSections) {
         CAPTURE(section);
         if (withEnable) CHECK(Key(save, section, "Enable") != "<none>");
-        for (const char* key : {"Name", "BeepEnable", "WarningEnable", "ShutDownEnable", "ShutDownTime",
-                                "HiLimit", "LowLimit", "HiBound", "LowBound"}) {
+        for (const char* key : {"Name", "BeepEnable", "WarningEnable", "ShutDownEnable", "ShutDownTime", "HiLimit",
+                                "LowLimit", "HiBound", "LowBound"}) {
             CAPTURE(key);
             CHECK(Key(save, section, key) != "<none>");
         }
@@ -268,16 +268,51 @@ TEST_CASE("without the display library the monitor loads but reads nothing") {
 TEST_CASE("bad values load with defaults and never crash") {
     // Each value is put into every key of every section of the chip
     // description, def.ini and save.ini.
-    const char* values[] = {"abc", "", "1", "-1", "-2147483648", "2147483647", "99999999999999999999",
+    const char* values[] = {"abc",        "",     "1",   "-1",   "-2147483648", "2147483647", "99999999999999999999",
                             "4294967295", "0x7F", "1e9", " 12 ", "-99999"};
-    const char* itemKeys[] = {"Type", "Addr", "HiLimitAddr", "LowLimitAddr", "DivisorAddr", "DivisorMask",
-                              "DivisorShift", "InitAddr", "InitMask", "InitData", "DutyCycleAddr", "Name",
-                              "Enable", "BeepEnable", "WarningEnable", "ShutDownEnable", "ShutDownTime",
-                              "HiLimit", "LowLimit", "HiBound", "LowBound", "R1", "R2", "LevelEnable",
-                              "LevelNum", "CurrentLevel", "LevelAddr", "LevelShift", "LevelMask", "Divisor",
-                              "UseRPM", "RPMFactor", "EnableSmartFan", "ReferenceTempItem", "SmartFanRateHi",
-                              "SmartFanRateMid", "SmartFanRateLow", "SmartFanTempHi", "SmartFanTempLow",
-                              "TempTolerance", "ConvertFromVolt", "StatusMask", "StatusAddr"};
+    const char* itemKeys[] = {"Type",
+                              "Addr",
+                              "HiLimitAddr",
+                              "LowLimitAddr",
+                              "DivisorAddr",
+                              "DivisorMask",
+                              "DivisorShift",
+                              "InitAddr",
+                              "InitMask",
+                              "InitData",
+                              "DutyCycleAddr",
+                              "Name",
+                              "Enable",
+                              "BeepEnable",
+                              "WarningEnable",
+                              "ShutDownEnable",
+                              "ShutDownTime",
+                              "HiLimit",
+                              "LowLimit",
+                              "HiBound",
+                              "LowBound",
+                              "R1",
+                              "R2",
+                              "LevelEnable",
+                              "LevelNum",
+                              "CurrentLevel",
+                              "LevelAddr",
+                              "LevelShift",
+                              "LevelMask",
+                              "Divisor",
+                              "UseRPM",
+                              "RPMFactor",
+                              "EnableSmartFan",
+                              "ReferenceTempItem",
+                              "SmartFanRateHi",
+                              "SmartFanRateMid",
+                              "SmartFanRateLow",
+                              "SmartFanTempHi",
+                              "SmartFanTempLow",
+                              "TempTolerance",
+                              "ConvertFromVolt",
+                              "StatusMask",
+                              "StatusAddr"};
     const char* globalKeys[] = {"ChipID", "Speed", "LedEnable", "LedAddr", "LedMask", "LedShift", "LedCurrent"};
     FakeClock clock;
     PowerOffGuard guard;

@@ -55,7 +55,7 @@ TEST_CASE("temperature alarm on the high limit only") {
         double hi;
         bool alarm;
     } cases[] = {
-        {126, 125, true}, {125, 125, false}, {255, 0, false}, {127, 0, false},
+        {126, 125, true}, {125, 125, false}, {255, 0, false},   {127, 0, false},
         {128, 100, true}, {0, 0, false},     {90.9, 90, false}, {91, 90, true},
     };
     for (const Case& c : cases) {
@@ -170,7 +170,7 @@ TEST_CASE("temperature conversion table") {
     for (const auto& c : cases) CHECK(VMTemperature::Table()[c[0]] == c[1]);
     // Converted limits: listed degrees map to their own code; unlisted ones
     // to the code of the next lower listed degree.
-    const int codes[][2] = {{90, 182}, {70, 194}, {125, 0}, {130, 0}, {0, 255}, {1, 236},
+    const int codes[][2] = {{90, 182},  {70, 194},  {125, 0},   {130, 0},  {0, 255},  {1, 236},
                             {123, 162}, {124, 162}, {121, 164}, {50, 207}, {49, 207}, {256 + 70, 194}};
     for (const auto& c : codes) {
         CAPTURE(c[0]);

@@ -17,8 +17,7 @@ bool Narrow(LPCWSTR wide, char* out, int size) {
     return ::WideCharToMultiByte(CP_ACP, 0, wide, -1, out, size, nullptr, nullptr) > 0;
 }
 
-HANDLE WINAPI LegacyCreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initial, LONG maximum,
-                                     LPCWSTR name) {
+HANDLE WINAPI LegacyCreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initial, LONG maximum, LPCWSTR name) {
     char narrow[MAX_PATH];
     if (name && !Narrow(name, narrow, sizeof(narrow))) {
         ::SetLastError(ERROR_INVALID_NAME);
@@ -74,10 +73,8 @@ extern "C" FILE* __cdecl LegacyWfopen(const wchar_t* name, const wchar_t* mode) 
 
 // The import slots the runtime's code calls through.
 extern "C" {
-void* legacy_CreateSemaphoreW __asm__("__imp__CreateSemaphoreW@16") =
-    reinterpret_cast<void*>(&LegacyCreateSemaphoreW);
-void* legacy_GetModuleHandleW __asm__("__imp__GetModuleHandleW@4") =
-    reinterpret_cast<void*>(&LegacyGetModuleHandleW);
+void* legacy_CreateSemaphoreW __asm__("__imp__CreateSemaphoreW@16") = reinterpret_cast<void*>(&LegacyCreateSemaphoreW);
+void* legacy_GetModuleHandleW __asm__("__imp__GetModuleHandleW@4") = reinterpret_cast<void*>(&LegacyGetModuleHandleW);
 void* legacy_LoadLibraryW __asm__("__imp__LoadLibraryW@4") = reinterpret_cast<void*>(&LegacyLoadLibraryW);
 void* legacy_fstat64 __asm__("__imp___fstat64") = reinterpret_cast<void*>(&LegacyFstat64);
 void* legacy_wfopen __asm__("__imp___wfopen") = reinterpret_cast<void*>(&LegacyWfopen);
