@@ -145,6 +145,20 @@ copy_template() {
        -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' -o -iname '*.nls' \
        -o -iname '*.vxd' -o -iname '*.ax' -o -iname '*.ds' -o -iname '*.com' \) -print0 |
     while IFS= read -r -d '' f; do cp -p "$f" "$f.winerun-copy" && mv -f "$f.winerun-copy" "$f"; done
+  # The template's server may be saving a registry file while it is copied
+  # (a copy of user.reg has been seen empty, which loses the Windows version
+  # and every user setting): copy each one again until it is whole.
+  local hive try
+  for hive in system.reg user.reg userdef.reg; do
+    [ -f "$template/$hive" ] || continue
+    for try in $(seq 1 50); do
+      head -c 14 "$prefix/$hive" 2>/dev/null | grep -q '^WINE REGISTRY' && break
+      sleep 0.2
+      cp -p "$template/$hive" "$prefix/$hive.winerun-copy" && mv -f "$prefix/$hive.winerun-copy" "$prefix/$hive"
+    done
+  done
+  # The version is set and read back in the copy itself.
+  rm -f "$prefix/.winerun-config"
 }
 
 prepare_prefix() {
