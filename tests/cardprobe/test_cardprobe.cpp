@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/Files.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -46,11 +47,10 @@ int32_t Call(CheckDisplayCardFn fn, const char* path, int32_t* stackMoved) {
 class Probe {
 public:
     Probe() : module(LoadLibraryA("CardProbe.dll")) {
-        REQUIRE(module != nullptr);
+        REQUIRE(module.IsValid());
         fn = reinterpret_cast<CheckDisplayCardFn>(reinterpret_cast<void*>(GetProcAddress(module, "CheckDisplayCard")));
         REQUIRE(reinterpret_cast<void*>(fn) != nullptr);
     }
-    ~Probe() { FreeLibrary(module); }
     int32_t Check(const char* path) {
         int32_t moved = -1;
         const int32_t result = Call(fn, path, &moved);
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    HMODULE module;
+    win::AutoModule module;
     CheckDisplayCardFn fn = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "Include/base/ProgramDirectory.h"
 #include "Include/base/Registry.h"
 #include "Tacmon/res/resource_clock.h"
+#include "Include/win/Handles.h"
 
 using clocktest::BoxDismisser;
 using clocktest::ClockReceiver;
@@ -92,11 +93,10 @@ DWORD RunClockBoot(const std::string& folder) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return 0xDEAD;
+    const win::ProcessHandles owned(pi);
     WaitForSingleObject(pi.hProcess, 60000);
     DWORD code = 0xDEAD;
     GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
     return code;
 }
 
@@ -104,8 +104,8 @@ void WriteStartupRaw(const char* name, DWORD type, const void* data, DWORD size)
     HKEY k = nullptr;
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, AtiClockDevice::kStartupKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
                     nullptr);
+    const win::AutoKey owned(k);
     RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE*>(data), size);
-    RegCloseKey(k);
 }
 
 void WriteStartup(const char* name, DWORD value, DWORD type = REG_DWORD) {

@@ -8,6 +8,7 @@
 
 #include "Include/win/DllSearchPath.h"
 #include "tests/support/Files.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ TEST_CASE("after hardening, libraries are not loaded from the current directory"
     REQUIRE(::GetFileAttributesA(kMarker) != INVALID_FILE_ATTRIBUTES);
 
     // Without hardening the current directory is searched: the marker loads.
-    HMODULE before = ::LoadLibraryA(kMarker);
-    CHECK(before != nullptr);
-    if (before) ::FreeLibrary(before);
+    CHECK(win::AutoModule(::LoadLibraryA(kMarker)).IsValid());
 
     REQUIRE(win::HardenDllSearchPath());
 
@@ -36,14 +35,10 @@ TEST_CASE("after hardening, libraries are not loaded from the current directory"
         CHECK(std::string(dir).empty());
     }
 
-    HMODULE after = ::LoadLibraryA(kMarker);
-    CHECK(after == nullptr);
-    if (after) ::FreeLibrary(after);
+    CHECK_FALSE(win::AutoModule(::LoadLibraryA(kMarker)).IsValid());
 
     // The program's own folder is still searched.
-    HMODULE own = ::LoadLibraryA("FrameworkLang.dll");
-    CHECK(own != nullptr);
-    if (own) ::FreeLibrary(own);
+    CHECK(win::AutoModule(::LoadLibraryA("FrameworkLang.dll")).IsValid());
 
     // Calling it again is harmless.
     CHECK(win::HardenDllSearchPath());

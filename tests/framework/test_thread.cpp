@@ -2,13 +2,14 @@
 #include <doctest/doctest.h>
 
 #include "Include/win/WorkerThread.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
 struct Loop {
     volatile LONG rounds = 0;
-    HANDLE started = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ~Loop() { ::CloseHandle(started); }
+    win::AutoHandle owner{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE started = owner.Get();
 };
 
 // Polls the stop request like a beeper loop would.
@@ -77,8 +78,8 @@ TEST_CASE("the destructor ends a running thread") {
         REQUIRE(::DuplicateHandle(::GetCurrentProcess(), thread.Handle(), ::GetCurrentProcess(), &handle, SYNCHRONIZE,
                                   FALSE, 0));
     }
+    const win::AutoHandle owned(handle);
     CHECK(::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0);
-    ::CloseHandle(handle);
 }
 
 TEST_CASE("a thread object without a thread") {

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "Include/win/Handles.h"
+
 namespace {
 
 struct Search {
@@ -101,8 +103,8 @@ int Close(const char* title) {
 LRESULT CALLBACK Plain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcA(hwnd, msg, wp, lp); }
 
 int Hold(const char* name, int seconds) {
-    HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name);
-    if (!mutex) return 1;
+    const win::AutoHandle mutex(::CreateMutexA(nullptr, FALSE, name));
+    if (!mutex.IsValid()) return 1;
     WNDCLASSA wc{};
     wc.lpfnWndProc = &Plain;
     wc.hInstance = ::GetModuleHandleA(nullptr);
@@ -114,15 +116,11 @@ int Hold(const char* name, int seconds) {
     std::printf("holding\n");
     std::fflush(stdout);
     ::Sleep(static_cast<DWORD>(seconds) * 1000);  // never pumps messages
-    ::CloseHandle(mutex);
     return 0;
 }
 
 bool MutexExists(const char* name) {
-    HANDLE mutex = ::OpenMutexA(SYNCHRONIZE, FALSE, name);
-    if (!mutex) return false;
-    ::CloseHandle(mutex);
-    return true;
+    return win::AutoHandle(::OpenMutexA(SYNCHRONIZE, FALSE, name)).IsValid();
 }
 
 // A message box: a dialog with its text in the static control 0xFFFF and
@@ -255,11 +253,10 @@ int Run(int argc, char** argv) {
         std::printf("exit=none\n");
         return 1;
     }
+    const win::ProcessHandles owned(pi);
     ::WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 0;
     ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
     std::printf("exit=%lu\n", static_cast<unsigned long>(code));
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "Include/base/Registry.h"
 #include "hdtv/WindowList.h"
 #include "tests/support/Files.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -54,21 +55,19 @@ public:
     StandIn(const char* logLeaf, const std::string& options, const std::vector<std::string>& titles)
         : log(TempFile(logLeaf)) {
         DeleteFileA(log.c_str());
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "HdtvStandInReady");
-        ResetEvent(ready);
+        const win::AutoHandle ready(CreateEventA(nullptr, TRUE, FALSE, "HdtvStandInReady"));
+        ResetEvent(ready.Get());
         std::string command = "\"" + testsupport::TestFolder() + "hdtvprobe.exe\" standin \"" + log + "\" " + options;
         for (const std::string& t : titles) command += " \"" + t + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-        CHECK(WaitForSingleObject(ready, 30000) == WAIT_OBJECT_0);
-        CloseHandle(ready);
+        CHECK(WaitForSingleObject(ready.Get(), 30000) == WAIT_OBJECT_0);
     }
     ~StandIn() {
         TerminateProcess(process.hProcess, 9);
         WaitForSingleObject(process.hProcess, 5000);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
+        const win::ProcessHandles owned(process);
         DeleteFileA(log.c_str());
     }
     DWORD Id() const { return process.dwProcessId; }

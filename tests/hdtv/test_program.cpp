@@ -19,6 +19,7 @@
 #include "hdtv/HdtvRun.h"
 #include "hdtv/KeyScript.h"
 #include "Include/base/Registry.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -244,34 +245,27 @@ std::vector<std::string> Inside(HRGN region, int w, int h) {
 
 TEST_CASE("window region from a mask") {
     SUBCASE("no transparent pixel: the full rectangle") {
-        HBITMAP mask = MaskOf({"ggg", "ggg"});
-        HRGN region = CShapedDialog::BuildWindowRegion(mask, RGB(255, 255, 255));
-        REQUIRE(region);
-        HRGN full = CreateRectRgn(0, 0, 3, 2);
-        CHECK(EqualRgn(region, full));
-        DeleteObject(full);
-        DeleteObject(region);
-        DeleteObject(mask);
+        const win::AutoBitmap mask(MaskOf({"ggg", "ggg"}));
+        const win::AutoRgn region(CShapedDialog::BuildWindowRegion(mask.Get(), RGB(255, 255, 255)));
+        REQUIRE(region.Get());
+        const win::AutoRgn full(CreateRectRgn(0, 0, 3, 2));
+        CHECK(EqualRgn(region.Get(), full.Get()));
     }
     SUBCASE("white and near white are outside") {
         const std::vector<std::string> rows = {".##n.", "#####", "n#.#g"};
-        HBITMAP mask = MaskOf(rows);
-        HRGN region = CShapedDialog::BuildWindowRegion(mask, RGB(255, 255, 255));
-        REQUIRE(region);
-        CHECK(Inside(region, 5, 3) == std::vector<std::string>{".##..", "#####", ".#.##"});
-        DeleteObject(region);
-        DeleteObject(mask);
+        const win::AutoBitmap mask(MaskOf(rows));
+        const win::AutoRgn region(CShapedDialog::BuildWindowRegion(mask.Get(), RGB(255, 255, 255)));
+        REQUIRE(region.Get());
+        CHECK(Inside(region.Get(), 5, 3) == std::vector<std::string>{".##..", "#####", ".#.##"});
     }
     SUBCASE("more runs than one batch holds") {
         std::vector<std::string> rows(120, std::string());
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 100; ++x) rows[size_t(y)] += ((x + y) % 2) ? '.' : '#';
-        HBITMAP mask = MaskOf(rows);
-        HRGN region = CShapedDialog::BuildWindowRegion(mask, RGB(255, 255, 255));
-        REQUIRE(region);
-        CHECK(Inside(region, 100, 120) == rows);
-        DeleteObject(region);
-        DeleteObject(mask);
+        const win::AutoBitmap mask(MaskOf(rows));
+        const win::AutoRgn region(CShapedDialog::BuildWindowRegion(mask.Get(), RGB(255, 255, 255)));
+        REQUIRE(region.Get());
+        CHECK(Inside(region.Get(), 100, 120) == rows);
     }
     CHECK(CShapedDialog::BuildWindowRegion(nullptr, RGB(255, 255, 255)) == nullptr);
 }

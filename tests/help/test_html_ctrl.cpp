@@ -14,6 +14,7 @@
 #include "Include/base/ProgramDirectory.h"
 #include "tests/support/Utf8.h"
 #include "Include/win/ResourceSource.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ Picture Look(HtmlTextView& view, COLORREF colour) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const win::AutoBitmap bmp(::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     HGDIOBJ old = ::SelectObject(dc, bmp);
     view.Draw(dc);
     ::GdiFlush();
@@ -95,7 +96,6 @@ Picture Look(HtmlTextView& view, COLORREF colour) {
     for (const auto& c : counts) most = c.second > most ? c.second : most;
     p.commonest = total ? double(most) / total : 1.0;
     ::SelectObject(dc, old);
-    ::DeleteObject(bmp);
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
     return p;

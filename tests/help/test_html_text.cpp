@@ -11,6 +11,7 @@
 #include "Include/controls/HtmlText.h"
 #include "Include/base/ProgramDirectory.h"
 #include "tests/support/Utf8.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -103,9 +104,10 @@ TEST_SUITE("help page text") {
     }
 
     TEST_CASE("every help page of the program and of the German module reads as text") {
-        HMODULE german =
-            ::LoadLibraryExA((ProgramDirectory() + "UipackDEU.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        REQUIRE(german);
+        const win::AutoModule owner(
+            ::LoadLibraryExA((ProgramDirectory() + "UipackDEU.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        REQUIRE(owner.IsValid());
+        HMODULE german = owner;
         const struct {
             const char* language;
             HMODULE module;
@@ -135,6 +137,5 @@ TEST_SUITE("help page text") {
                 CHECK(page.blocks.back().align == Block::kRight);
             }
         }
-        ::FreeLibrary(german);
     }
 }

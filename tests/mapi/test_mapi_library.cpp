@@ -9,6 +9,7 @@
 #include "mapi/SmtpSettings.h"
 #include "SmtpSink.h"
 #include "mapi/SimpleMapi.h"
+#include "Include/win/Handles.h"
 
 using namespace simplemapi;
 
@@ -21,10 +22,7 @@ std::string Lower(std::string s) {
 
 // The library's own entry points, for their result codes.
 struct Library {
-    HMODULE module = ::LoadLibraryA("MAPI32.DLL");
-    ~Library() {
-        if (module) ::FreeLibrary(module);
-    }
+    win::AutoModule module{::LoadLibraryA("MAPI32.DLL")};
     ULONG Send(const char* address, const char* name = "VGA Warning", const char* subject = "s",
                const char* body = "b") {
         auto fn = reinterpret_cast<SendMailFn>(reinterpret_cast<void*>(::GetProcAddress(module, "MAPISendMail")));

@@ -11,6 +11,7 @@
 
 #include "mapi/MailMan.h"
 #include "MapiFixture.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -38,11 +39,10 @@ std::vector<std::string> SinkMails() {
     std::vector<std::string> mails;
     std::string dir = Env("TLS_SINK_DIR");
     WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA((dir + "\\*.eml").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return mails;
+    const win::AutoFind find(::FindFirstFileA((dir + "\\*.eml").c_str(), &found));
+    if (!find.IsValid()) return mails;
     do mails.push_back(ReadFile(dir + "\\" + found.cFileName));
     while (::FindNextFileA(find, &found));
-    ::FindClose(find);
     return mails;
 }
 

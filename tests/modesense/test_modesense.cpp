@@ -12,6 +12,7 @@
 #include "ModeSenseRig.h"
 #include "modesense/ModeSenseRun.h"
 #include "modesense/resource.h"
+#include "Include/win/Handles.h"
 
 using mstest::Record;
 using mstest::TestDlg;
@@ -71,15 +72,14 @@ TEST_CASE("the two notices") {
     const UINT pictures[] = {IDB_MODE_NORMAL, IDB_MODE_OVERDRIFT};
     for (UINT id : pictures) {
         CAPTURE(id);
-        HBITMAP bmp = static_cast<HBITMAP>(
-            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        REQUIRE(bmp != nullptr);
+        const win::AutoBitmap bmp(static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        REQUIRE(bmp.Get() != nullptr);
         BITMAP bm;
-        REQUIRE(GetObjectA(bmp, sizeof bm, &bm) != 0);
+        REQUIRE(GetObjectA(bmp.Get(), sizeof bm, &bm) != 0);
         CHECK(bm.bmWidth == 300);
         CHECK(bm.bmHeight == 225);
         CHECK(bm.bmBitsPixel == 24);
-        DeleteObject(bmp);
     }
 }
 
@@ -228,18 +228,16 @@ std::vector<DWORD> Pixels(HDC source, int x, int y, int w, int h) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const win::AutoBitmap dib(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     std::vector<DWORD> pixels;
-    if (!dib) return pixels;
-    HDC mem = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, source, x, y, SRCCOPY);
+    if (!dib.Get()) return pixels;
+    const win::MemDC mem(source);
+    HGDIOBJ old = SelectObject(mem.Get(), dib.Get());
+    BitBlt(mem.Get(), 0, 0, w, h, source, x, y, SRCCOPY);
     GdiFlush();
     const DWORD* p = static_cast<const DWORD*>(bits);
     pixels.assign(p, p + size_t(w) * size_t(h));
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(dib);
+    SelectObject(mem.Get(), old);
     for (DWORD& px : pixels) px &= 0xFFFFFF;
     return pixels;
 }

@@ -29,12 +29,11 @@ public:
 // A client-sized picture of a control, painted through WM_PRINTCLIENT.
 struct Surface {
     Surface(int w, int h) : screen(::GetDC(nullptr)), dc(::CreateCompatibleDC(screen)), width(w), height(h) {
-        bitmap = ::CreateCompatibleBitmap(screen, w, h);
+        bitmap.Reset(::CreateCompatibleBitmap(screen, w, h));
         old = ::SelectObject(dc, bitmap);
     }
     ~Surface() {
         ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
         ::DeleteDC(dc);
         ::ReleaseDC(nullptr, screen);
     }
@@ -46,7 +45,7 @@ struct Surface {
     }
     HDC screen;
     HDC dc;
-    HBITMAP bitmap;
+    win::AutoBitmap bitmap;
     HGDIOBJ old;
     int width;
     int height;

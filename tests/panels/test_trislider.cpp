@@ -9,6 +9,7 @@
 
 #include "Include/controls/TriSliderCtrl.h"
 #include "Include/win/Wnd.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST_CASE("Range control: painting shows blue low and red high parts") {
     h.ShowTicks(true);
     HDC screen = ::GetDC(nullptr);
     HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 200, 20);
+    const win::AutoBitmap bitmap(::CreateCompatibleBitmap(screen, 200, 20));
     HGDIOBJ old = ::SelectObject(dc, bitmap);
     h.Draw(dc);
     CHECK(::GetPixel(dc, 20, 5) == RGB(0, 0, 255));
@@ -261,7 +262,6 @@ TEST_CASE("Range control: painting shows blue low and red high parts") {
     CHECK(::GetPixel(dc, 80, 18) == ::GetSysColor(COLOR_WINDOWTEXT));
     CHECK(::GetPixel(dc, 81, 18) == ::GetSysColor(COLOR_WINDOW));
     ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
 }

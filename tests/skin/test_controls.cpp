@@ -8,6 +8,7 @@
 #include <doctest/doctest.h>
 
 #include <vector>
+#include "Include/win/Handles.h"
 
 using namespace skintest;
 
@@ -119,16 +120,15 @@ long LiveGdiObjects() {
     const DWORD n = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     if (n != 0) return static_cast<long>(n);
     const int kProbes = 2000;
-    std::vector<HBRUSH> probes;
+    std::vector<win::AutoBrush> probes;
     long highest = 0;
     for (int i = 0; i < kProbes; ++i) {
         HBRUSH b = ::CreateSolidBrush(RGB(i & 255, 1, 2));
         if (!b) break;
-        probes.push_back(b);
+        probes.emplace_back(b);
         const long index = static_cast<long>(reinterpret_cast<ULONG_PTR>(b) & 0xFFFF);
         if (index > highest) highest = index;
     }
-    for (HBRUSH b : probes) ::DeleteObject(b);
     return highest - kProbes;
 }
 
@@ -136,10 +136,10 @@ long LiveGdiObjects() {
 
 TEST_CASE("The live GDI object count sees objects left alive") {
     const long before = LiveGdiObjects();
-    std::vector<HBRUSH> kept;
-    for (int i = 0; i < 100; ++i) kept.push_back(::CreateSolidBrush(RGB(1, 2, 3)));
+    std::vector<win::AutoBrush> kept;
+    for (int i = 0; i < 100; ++i) kept.emplace_back(::CreateSolidBrush(RGB(1, 2, 3)));
     const long during = LiveGdiObjects();
-    for (HBRUSH b : kept) ::DeleteObject(b);
+    kept.clear();
     const long after = LiveGdiObjects();
     MESSAGE("GDI objects ", before, " -> ", during, " -> ", after);
     CHECK(during >= before + 95);

@@ -52,6 +52,8 @@
 #include <string>
 #include <vector>
 
+#include "Include/win/Handles.h"
+
 namespace {
 
 const char kTitle[] = "VGA Clokra";
@@ -183,7 +185,7 @@ const char* IdentifyIcon(HWND control) {
     const int w = 32, h = 32;
     HDC screen = ::GetDC(nullptr);
     HDC shot = ::CreateCompatibleDC(screen);
-    HBITMAP shotBmp = ::CreateCompatibleBitmap(screen, w, h);
+    const win::AutoBitmap shotBmp(::CreateCompatibleBitmap(screen, w, h));
     HGDIOBJ oldShot = ::SelectObject(shot, shotBmp);
     ::BitBlt(shot, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
     const COLORREF background = ::GetPixel(shot, 0, 0);
@@ -198,12 +200,10 @@ const char* IdentifyIcon(HWND control) {
     int bestScore = 0;
     for (const Candidate& c : candidates) {
         HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, h);
+        const win::AutoBitmap bmp(::CreateCompatibleBitmap(screen, w, h));
         HGDIOBJ old = ::SelectObject(dc, bmp);
-        HBRUSH brush = ::CreateSolidBrush(background);
         RECT all{0, 0, w, h};
-        ::FillRect(dc, &all, brush);
-        ::DeleteObject(brush);
+        ::FillRect(dc, &all, win::AutoBrush(::CreateSolidBrush(background)));
         ::DrawIconEx(dc, 0, 0, ::LoadIconA(nullptr, c.id), w, h, 0, nullptr, DI_NORMAL);
         int score = 0;
         for (int y = 0; y < h; ++y)
@@ -214,11 +214,9 @@ const char* IdentifyIcon(HWND control) {
             best = c.name;
         }
         ::SelectObject(dc, old);
-        ::DeleteObject(bmp);
         ::DeleteDC(dc);
     }
     ::SelectObject(shot, oldShot);
-    ::DeleteObject(shotBmp);
     ::DeleteDC(shot);
     ::ReleaseDC(nullptr, screen);
     // Alpha edges may blend a little differently: the clearly closest wins.
@@ -456,7 +454,7 @@ std::vector<DWORD> Pixels(int w, int h, Paint paint) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const win::AutoBitmap bmp(::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bmp && bits) {
         HGDIOBJ old = ::SelectObject(dc, bmp);
         paint(dc, screen);
@@ -466,7 +464,6 @@ std::vector<DWORD> Pixels(int w, int h, Paint paint) {
         for (DWORD& v : px) v &= 0xFFFFFF;
         ::SelectObject(dc, old);
     }
-    if (bmp) ::DeleteObject(bmp);
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
     return px;
@@ -528,8 +525,8 @@ std::string SkinValue(const std::string& file, const char* section, const char* 
 std::vector<DWORD> PanelPicture(const std::string& folder, int w, int h) {
     const std::string skin = SkinValue(folder + "\\Root.ini", "IniInfo", "Tacmon", folder);
     const std::string picture = SkinValue(skin, "IniInfo", "DialogBmp", folder);
-    HBITMAP bmp = static_cast<HBITMAP>(
-        ::LoadImageA(nullptr, picture.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    const win::AutoBitmap bmp(static_cast<HBITMAP>(
+        ::LoadImageA(nullptr, picture.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     if (!bmp) return std::vector<DWORD>();
     BITMAP info{};
     ::GetObjectA(bmp, sizeof info, &info);
@@ -543,7 +540,6 @@ std::vector<DWORD> PanelPicture(const std::string& folder, int w, int h) {
         ::SelectObject(src, old);
         ::DeleteDC(src);
     });
-    ::DeleteObject(bmp);
     return px;
 }
 

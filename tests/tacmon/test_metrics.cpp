@@ -14,6 +14,7 @@
 #include "Tacmon/metrics/MetricsServer.h"
 #include "Tacmon/metrics/MetricsSettings.h"
 #include "Include/base/Registry.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -277,16 +278,13 @@ struct Winsock {
     ~Winsock() { ::WSACleanup(); }
 };
 
-SOCKET Connect(unsigned port) {
-    SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+win::AutoSocket Connect(unsigned port) {
+    win::AutoSocket s(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = ::htons(static_cast<u_short>(port));
     a.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
-        ::closesocket(s);
-        return INVALID_SOCKET;
-    }
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) return win::AutoSocket();
     DWORD ms = 10000;
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof(ms));
     return s;
@@ -302,11 +300,10 @@ std::string ReadAll(SOCKET s) {
 }
 
 std::string Fetch(unsigned port, const std::string& request) {
-    SOCKET s = Connect(port);
-    if (s == INVALID_SOCKET) return "(no connection)";
+    const win::AutoSocket s = Connect(port);
+    if (!s.IsValid()) return "(no connection)";
     ::send(s, request.data(), static_cast<int>(request.size()), 0);
     const std::string answer = ReadAll(s);
-    ::closesocket(s);
     return answer;
 }
 
@@ -339,16 +336,15 @@ TEST_CASE("metrics server: serves the store, answers errors, limits connections,
 
     // 16 idle connections are held; the 17th is closed at once without an
     // answer, and once they are gone a scrape is served again.
-    std::vector<SOCKET> idle;
+    std::vector<win::AutoSocket> idle;
     for (int i = 0; i < MetricsServer::kMaxConnections; ++i) idle.push_back(Connect(kTestPort));
     ::Sleep(300);
-    SOCKET extra = Connect(kTestPort);
-    if (extra != INVALID_SOCKET) {
+    const win::AutoSocket extra = Connect(kTestPort);
+    if (extra.IsValid()) {
         ::send(extra, "GET /metrics HTTP/1.0\r\n\r\n", 25, 0);
         CHECK(ReadAll(extra).empty());
-        ::closesocket(extra);
     }
-    for (SOCKET s : idle) ::closesocket(s);
+    idle.clear();
     ::Sleep(300);
     CHECK(Fetch(kTestPort, "GET /metrics HTTP/1.0\r\n\r\n").find("HTTP/1.1 200 OK") == 0);
 
@@ -359,7 +355,7 @@ TEST_CASE("metrics server: serves the store, answers errors, limits connections,
 
     server.Stop();
     CHECK_FALSE(server.IsRunning());
-    CHECK(Connect(kTestPort) == INVALID_SOCKET);
+    CHECK_FALSE(Connect(kTestPort).IsValid());
     // and the port is free again for the next start
     CHECK(second.Start(kTestPort, false, AllowList(), error) == MetricsServer::kStarted);
 }
@@ -373,13 +369,13 @@ TEST_CASE("metrics publisher: follows its settings, tells a port in use once") {
     on.port = kTestPort + 1;
     CHECK_FALSE(publisher.Apply(on, problem));
     CHECK(publisher.IsPublishing());
-    CHECK(Connect(on.port) != INVALID_SOCKET);
+    CHECK(Connect(on.port).IsValid());
 
     MetricsSettings off = on;
     off.enable = false;
     CHECK_FALSE(publisher.Apply(off, problem, false));
     CHECK_FALSE(publisher.IsPublishing());
-    CHECK(Connect(on.port) == INVALID_SOCKET);
+    CHECK_FALSE(Connect(on.port).IsValid());
 
     // Another program holds the port: told once, retried at refreshes
     // without telling again, and not at all between them.

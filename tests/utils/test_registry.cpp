@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include "Include/win/Handles.h"
 
 using utiltest::RawKeyExists;
 using utiltest::ScratchKey;
@@ -15,10 +16,10 @@ namespace {
 bool RawValue(const std::string& path, const char* name, DWORD& type, std::string& bytes) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    const win::AutoKey owned(key);
     char buffer[4096];
     DWORD size = sizeof buffer;
     LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return false;
     bytes.assign(buffer, size);
     return true;
@@ -130,9 +131,8 @@ TEST_CASE("Registry values of the wrong type count as absent") {
         CAPTURE(c.name);
         HKEY key = nullptr;
         REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, scratch.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS);
-        REQUIRE(RegSetValueExA(key, "Value", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+        REQUIRE(RegSetValueExA(win::AutoKey(key), "Value", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
                                static_cast<DWORD>(c.bytes.size())) == ERROR_SUCCESS);
-        RegCloseKey(key);
         DWORD value = 77;  // the caller's default
         CHECK(reg.ReadDword(scratch.c_str(), "Value", value) == c.dwordRead);
         CHECK(value == (c.dwordRead ? 1u : 77u));
@@ -210,9 +210,8 @@ TEST_CASE("Registry ReadString limit is 1023 bytes") {
         if (c.terminated) data[c.bytes - 1] = '\0';
         HKEY key = nullptr;
         REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, scratch.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS);
-        REQUIRE(RegSetValueExA(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+        REQUIRE(RegSetValueExA(win::AutoKey(key), "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
                                static_cast<DWORD>(c.bytes)) == ERROR_SUCCESS);
-        RegCloseKey(key);
         const std::string expected = data.substr(0, c.terminated ? c.bytes - 1 : c.bytes);
         std::string text = "old";
         CHECK(reg.ReadString(scratch.c_str(), "Text", text) == c.ok);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "adapter/AtiLibApi.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         DeleteFileA(state.c_str());
         SetEnvironmentVariableA("VBOARD_STATE", state.c_str());
     }
-    HMODULE lib = LoadLibraryA("atipdlxx.dll");
+    const win::AutoModule lib(LoadLibraryA("atipdlxx.dll"));
     auto i2c = lib ? reinterpret_cast<atilib::WriteAndReadI2CFn>(
                          reinterpret_cast<void*>(GetProcAddress(lib, "ATIDL_WriteAndReadI2C")))
                    : nullptr;
@@ -73,7 +74,6 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d calls each; %d failed\n", calls, failures);
-    FreeLibrary(lib);
     if (!state.empty()) DeleteFileA(state.c_str());
     return failures ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 
 #include "Tacmon/metrics/MetricsPublisher.h"
 #include "VgaRig.h"
+#include "Include/win/Handles.h"
 
 using namespace vgatest;
 
@@ -42,7 +43,7 @@ DWORD WINAPI Scrape(LPVOID param) {
     Scraper& s = *static_cast<Scraper*>(param);
     char buffer[4096];
     while (!s.stop) {
-        SOCKET c = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        const win::AutoSocket c(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = ::htons(kScrapePort);
@@ -54,7 +55,6 @@ DWORD WINAPI Scrape(LPVOID param) {
             while ((n = ::recv(c, buffer, sizeof(buffer), 0)) > 0) total += n;
             if (total > 0) ::InterlockedIncrement(&s.scrapes);
         }
-        ::closesocket(c);
     }
     return 0;
 }
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         std::printf("  with a scraper running:    not measured (port %u: error %d)\n", kScrapePort, error);
     } else {
         Scraper scraper;
-        HANDLE thread = ::CreateThread(nullptr, 0, &Scrape, &scraper, 0, nullptr);
+        const win::AutoHandle thread(::CreateThread(nullptr, 0, &Scrape, &scraper, 0, nullptr));
         rig.rec->Clear();
         for (int i = 0; i < cycles; ++i) {
             mon.Update();
@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
         const double scrapedWrites = static_cast<double>(rig.rec->Writes()) / cycles;
         ::InterlockedExchange(&scraper.stop, 1);
         ::WaitForSingleObject(thread, 10000);
-        ::CloseHandle(thread);
         server.Stop();
         std::printf("  with a scraper running:    %.2f reads, %.2f writes per cycle (%ld scrapes)\n", scrapedReads,
                     scrapedWrites, static_cast<long>(scraper.scrapes));

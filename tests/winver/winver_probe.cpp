@@ -16,6 +16,7 @@
 #include "Include/base/OS.h"
 #include "Include/base/Token.h"
 #include "hdtv/WindowList.h"
+#include "Include/win/Handles.h"
 
 namespace {
 
@@ -84,12 +85,12 @@ DWORD RecordTaskTool(const std::string& arguments) {
     const size_t xml = arguments.find("/XML \"");
     if (xml != std::string::npos) {
         const std::string path = arguments.substr(xml + 6, arguments.size() - xml - 7);
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
+        const win::AutoHandle file(
+            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (file.IsValid()) {
             wchar_t text[4096] = {};
             DWORD read = 0;
             ReadFile(file, text, sizeof text - 2, &read, nullptr);
-            CloseHandle(file);
             char narrow[4096] = {};
             WideCharToMultiByte(CP_ACP, 0, text + 1, -1, narrow, sizeof narrow, nullptr, nullptr);
             g_taskXml = narrow;
