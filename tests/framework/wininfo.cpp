@@ -119,9 +119,7 @@ int Hold(const char* name, int seconds) {
     return 0;
 }
 
-bool MutexExists(const char* name) {
-    return win::AutoHandle(::OpenMutexA(SYNCHRONIZE, FALSE, name)).IsValid();
-}
+bool MutexExists(const char* name) { return win::AutoHandle(::OpenMutexA(SYNCHRONIZE, FALSE, name)).IsValid(); }
 
 // A message box: a dialog with its text in the static control 0xFFFF and
 // answer buttons (OK 1 to Continue 11); a progress window has no buttons.
