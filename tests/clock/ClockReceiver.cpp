@@ -12,7 +12,13 @@ ClockReceiver::ClockReceiver(DWORD hang, bool publish) : hangMs(hang) {
     InitializeCriticalSection(&lock);
     ready.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     thread.Reset(CreateThread(nullptr, 0, &ThreadMain, this, 0, nullptr));
-    WaitForSingleObject(ready, 10000);
+    // The first window of a process loads the display driver; under
+    // emulation on a loaded machine that alone has taken over 10 s.
+    WaitForSingleObject(ready, 60000);
+    // One answered message first, so that the window's thread is in its
+    // message loop before a test sends with the product's short limit.
+    DWORD_PTR answer = 0;
+    if (window && !hangMs) SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
     if (publish) Publish(window);
 }
 

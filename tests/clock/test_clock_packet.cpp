@@ -85,6 +85,8 @@ TEST_CASE("the receiver is the window published as HID") {
 
 TEST_CASE("a delivered packet arrives whole, 13 bytes") {
     ClockReceiver receiver;
+    REQUIRE(receiver.Window() != nullptr);
+    REQUIRE(ClockPacket::FindReceiver() == receiver.Window());
     ClockPacketReadings r;
     r.hasFan = true;
     r.fanRpm = 2370;
@@ -93,8 +95,11 @@ TEST_CASE("a delivered packet arrives whole, 13 bytes") {
     // waiting; a loaded machine may keep the receiver's thread off the CPU
     // that long, and the program then sends again at its next refresh.
     bool delivered = false;
-    for (int attempt = 0; attempt < 20 && !delivered; ++attempt)
-        delivered = ClockPacket::Deliver(ClockPacket::FindReceiver(), p);
+    const DWORD start = GetTickCount();
+    while (!delivered && GetTickCount() - start < 30000) {
+        delivered = ClockPacket::Deliver(receiver.Window(), p);
+        if (!delivered) Sleep(50);
+    }
     REQUIRE(delivered);
     // The delivered copy is the receiver's last: a send that gave up is
     // either dropped or handled before the one that got through.
