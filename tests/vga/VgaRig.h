@@ -6,27 +6,13 @@
 #include <string>
 
 #include "VGA/VgaMonitor.h"
+#include "vboard/ChipModel.h"
 #include "VgaTestSupport.h"
 
 namespace vgatest {
 
-// Registers of the board's monitor chip.
-enum : uint8_t {
-    kVolt1 = 0x20,
-    kVolt2 = 0x21,
-    kVolt3 = 0x22,
-    kVolt4 = 0x23,
-    kTemp1 = 0x26,
-    kTemp2 = 0x27,
-    kFan1 = 0x28,
-    kFan2 = 0x29,
-    kConfig = 0x40,
-    kDivisor = 0x47,
-    kDuty1 = 0x4A,
-    kDuty2 = 0x4B,
-    kLed = 0x4C,
-    kLevel = 0x4D,
-};
+// The monitor chip's registers, as the virtual board names them.
+using namespace vboard::mon;
 
 struct Rig {
     // The readings start at the board's nominal values, fans running.
