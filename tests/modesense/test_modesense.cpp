@@ -232,12 +232,13 @@ std::vector<DWORD> Pixels(HDC source, int x, int y, int w, int h) {
     std::vector<DWORD> pixels;
     if (!dib.Get()) return pixels;
     const win::MemDC mem(source);
-    HGDIOBJ old = SelectObject(mem.Get(), dib.Get());
-    BitBlt(mem.Get(), 0, 0, w, h, source, x, y, SRCCOPY);
-    GdiFlush();
+    {
+        const win::SelectObj keep(mem.Get(), dib.Get());
+        BitBlt(mem.Get(), 0, 0, w, h, source, x, y, SRCCOPY);
+        GdiFlush();
+    }
     const DWORD* p = static_cast<const DWORD*>(bits);
     pixels.assign(p, p + size_t(w) * size_t(h));
-    SelectObject(mem.Get(), old);
     for (DWORD& px : pixels) px &= 0xFFFFFF;
     return pixels;
 }
