@@ -2,19 +2,49 @@
 
 #include <windowsx.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace win {
 
 namespace {
 
-// The window property that ties a window to its object.
-const char kObjectProp[] = "Tacmon.Wnd";
+// The objects of this process's bound windows, by handle. Kept here rather
+// than in a window property: a subclassed control looks its object up for
+// every message, and on Wine each property read is a round trip to the
+// window server (a third of the main window's start-up went there).
+class ObjectTable {
+public:
+    ObjectTable() { ::InitializeCriticalSection(&lock_); }
+    void Set(HWND hwnd, Wnd* object) {
+        ::EnterCriticalSection(&lock_);
+        objects_[hwnd] = object;
+        ::LeaveCriticalSection(&lock_);
+    }
+    // Forgets `hwnd` when it is still bound to `object`.
+    void Remove(HWND hwnd, const Wnd* object) {
+        ::EnterCriticalSection(&lock_);
+        auto found = objects_.find(hwnd);
+        if (found != objects_.end() && found->second == object) objects_.erase(found);
+        ::LeaveCriticalSection(&lock_);
+    }
+    Wnd* Find(HWND hwnd) {
+        ::EnterCriticalSection(&lock_);
+        auto found = objects_.find(hwnd);
+        Wnd* object = found != objects_.end() ? found->second : nullptr;
+        ::LeaveCriticalSection(&lock_);
+        return object;
+    }
 
-bool IsOurProcess(HWND hwnd) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    return pid == ::GetCurrentProcessId();
+private:
+    CRITICAL_SECTION lock_;
+    std::unordered_map<HWND, Wnd*> objects_;
+};
+
+ObjectTable& Objects() {
+    // Never destroyed: objects may unbind during the process's exit.
+    static ObjectTable* table = new ObjectTable();
+    return *table;
 }
 
 }  // namespace
@@ -65,12 +95,12 @@ bool Wnd::Create(const char* className, const char* title, DWORD style, DWORD ex
 void Wnd::Attach(HWND hwnd) {
     hwnd_ = hwnd;
     ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetPropA(hwnd, kObjectProp, this);
+    Objects().Set(hwnd, this);
 }
 
 void Wnd::Detach() {
     if (!hwnd_) return;
-    ::RemovePropA(hwnd_, kObjectProp);
+    Objects().Remove(hwnd_, this);
     if (!superProc_) ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
 }
@@ -78,11 +108,11 @@ void Wnd::Detach() {
 bool Wnd::Subclass(HWND hwnd) {
     if (hwnd_ || !hwnd || FromHandle(hwnd)) return false;
     hwnd_ = hwnd;
-    ::SetPropA(hwnd, kObjectProp, this);
+    Objects().Set(hwnd, this);
     superProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Wnd::StaticSubclassProc)));
     if (!superProc_) {
-        ::RemovePropA(hwnd, kObjectProp);
+        Objects().Remove(hwnd, this);
         hwnd_ = nullptr;
         return false;
     }
@@ -94,17 +124,14 @@ bool Wnd::SubclassDlgItem(int id, HWND parent) { return Subclass(::GetDlgItem(pa
 void Wnd::Unsubclass() {
     if (!hwnd_ || !superProc_) return;
     ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
-    ::RemovePropA(hwnd_, kObjectProp);
+    Objects().Remove(hwnd_, this);
     superProc_ = nullptr;
     hwnd_ = nullptr;
 }
 
 bool Wnd::Destroy() { return hwnd_ && ::DestroyWindow(hwnd_) != FALSE; }
 
-Wnd* Wnd::FromHandle(HWND hwnd) {
-    if (!hwnd || !IsOurProcess(hwnd)) return nullptr;
-    return static_cast<Wnd*>(::GetPropA(hwnd, kObjectProp));
-}
+Wnd* Wnd::FromHandle(HWND hwnd) { return hwnd ? Objects().Find(hwnd) : nullptr; }
 
 std::string Wnd::GetText() const {
     int len = ::GetWindowTextLengthA(hwnd_);
@@ -136,7 +163,7 @@ LRESULT CALLBACK Wnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK Wnd::StaticSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Wnd* self = static_cast<Wnd*>(::GetPropA(hwnd, kObjectProp));
+    Wnd* self = Objects().Find(hwnd);
     if (!self || !self->superProc_) return ::DefWindowProcA(hwnd, msg, wp, lp);
 
     LRESULT result = self->Dispatch(msg, wp, lp);

@@ -76,6 +76,17 @@ protected:
     }
 };
 
+struct Lookup {
+    HWND hwnd;
+    win::Wnd* found;
+};
+
+DWORD WINAPI LookUpObject(LPVOID p) {
+    auto* lookup = static_cast<Lookup*>(p);
+    lookup->found = win::Wnd::FromHandle(lookup->hwnd);
+    return 0;
+}
+
 }  // namespace
 
 TEST_CASE("a window created through the framework reaches its object") {
@@ -100,6 +111,34 @@ TEST_CASE("a window created through the framework reaches its object") {
     CHECK(w.finals == 1);
     CHECK(w.hwnd() == nullptr);
     CHECK_FALSE(::IsWindow(hwnd));
+    CHECK(win::Wnd::FromHandle(hwnd) == nullptr);
+}
+
+TEST_CASE("only bound windows have an object, from any thread, until they are gone") {
+    CHECK(win::Wnd::FromHandle(nullptr) == nullptr);
+    CHECK(win::Wnd::FromHandle(::GetDesktopWindow()) == nullptr);
+
+    TestWnd parent;
+    REQUIRE(parent.CreateHidden());
+    HWND plain = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, parent.hwnd(), nullptr, nullptr, nullptr);
+    REQUIRE(plain);
+    CHECK(win::Wnd::FromHandle(plain) == nullptr);
+
+    // Another thread finds the objects of this thread's windows.
+    Lookup lookup{parent.hwnd(), nullptr};
+    HANDLE thread = ::CreateThread(nullptr, 0, &LookUpObject, &lookup, 0, nullptr);
+    REQUIRE(thread);
+    ::WaitForSingleObject(thread, INFINITE);
+    ::CloseHandle(thread);
+    CHECK(lookup.found == &parent);
+
+    // A subclassed control whose window goes first lets go of it.
+    ReflectingControl child;
+    REQUIRE(child.Subclass(plain));
+    CHECK(win::Wnd::FromHandle(plain) == &child);
+    ::DestroyWindow(plain);
+    CHECK(child.hwnd() == nullptr);
+    CHECK(win::Wnd::FromHandle(plain) == nullptr);
 }
 
 TEST_CASE("OnCreate returning -1 fails the creation") {
