@@ -26,7 +26,15 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+int64_t MsSinceStart() {
+    FILETIME created, exited, kernel, user, now;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    ::GetSystemTimeAsFileTime(&now);
+    return FileTimeMs(now) - FileTimeMs(created);
+}
+
 int main() {
+    const int64_t atMain = MsSinceStart();
     WNDCLASSA wc{};
     wc.lpfnWndProc = &Proc;
     wc.hInstance = ::GetModuleHandleA(nullptr);
@@ -37,14 +45,13 @@ int main() {
     HWND hwnd = ::CreateWindowA("BareWindow", "Bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
                                 480, nullptr, nullptr, wc.hInstance, nullptr);
     if (!hwnd) return 2;
+    const int64_t atWindow = MsSinceStart();
     ::ShowWindow(hwnd, SW_SHOW);
     ::UpdateWindow(hwnd);
     ::GdiFlush();
-    FILETIME created, exited, kernel, user, now;
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
-    ::GetSystemTimeAsFileTime(&now);
-    std::printf("bare window: first paint %lld ms after process start\n",
-                static_cast<long long>(FileTimeMs(now) - FileTimeMs(created)));
+    const int64_t atPaint = MsSinceStart();
+    std::printf("bare window: first paint %lld ms after process start (main %lld, window %lld)\n",
+                static_cast<long long>(atPaint), static_cast<long long>(atMain), static_cast<long long>(atWindow));
     ::DestroyWindow(hwnd);
     return 0;
 }

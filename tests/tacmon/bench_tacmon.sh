@@ -20,15 +20,18 @@ run bare_window.exe >/dev/null
 run bench_tacmon.exe startup >/dev/null
 bare="" phases=""
 for _ in $(seq 1 "$ROUNDS"); do
-  bare+=$(run bare_window.exe | sed -n 's/.*first paint \([0-9]*\) ms.*/\1/p')$'\n'
+  bare+=$(run bare_window.exe | grep '^bare window:')$'\n'
   phases+=$(run bench_tacmon.exe startup | grep '^startup ')$'\n'
 done
 field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$phases" | median; }
-b=$(grep . <<<"$bare" | median)
+b=$(sed -n 's/.*first paint \([0-9]*\) ms.*/\1/p' <<<"$bare" | median)
+bmain=$(sed -n 's/.*(main \([0-9]*\),.*/\1/p' <<<"$bare" | median)
+bwindow=$(sed -n 's/.*, window \([0-9]*\)).*/\1/p' <<<"$bare" | median)
 t=$(field paint)
 [ -n "$b" ] && [ -n "$t" ] || fail "start-up runs gave no figures"
 echo "start to first paint, median of $ROUNDS alternating runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
 echo "  bare window: $b ms, Tacmon: $t ms, ratio $(awk -v t="$t" -v b="$b" 'BEGIN { if (b > 0) printf "%.2f", t / b }')"
+echo "  bare window's steps (median ms since process start): main $bmain, window made $bwindow, painted $b"
 # The phases end at main, identify, windows, skin, refresh and paint; the
 # marks with a dot in their name are finer steps inside the next phase.
 echo "Tacmon start-up phases (median ms since process start at the end of each; the step in brackets):"
