@@ -88,6 +88,10 @@ export TMPDIR="$prefix.tmp"
 export XDG_RUNTIME_DIR="$prefix.tmp"
 export XDG_CACHE_HOME="$prefix.home/.cache"
 mkdir -p "$HOME" "$TMPDIR"; chmod 700 "$TMPDIR"
+# A desktop session has an X resource database; without one, Xlib reads the
+# user's resource files again at every lookup (Wine's X driver looks up for
+# every window it lays out), which slows every program's windows alike.
+: >>"$HOME/.Xdefaults"
 
 xvfb_file="$prefix/.winerun-xvfb"
 
