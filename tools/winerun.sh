@@ -151,12 +151,14 @@ copy_template() {
     while IFS= read -r -d '' f; do cp -p "$f" "$f.winerun-copy" && mv -f "$f.winerun-copy" "$f"; done
   # The template's server may be saving a registry file while it is copied
   # (a copy of user.reg has been seen empty, which loses the Windows version
-  # and every user setting): copy each one again until it is whole.
+  # and every user setting): copy each one again until it is whole, that is
+  # until it starts with the header and ends with a complete line.
   local hive try
   for hive in system.reg user.reg userdef.reg; do
     [ -f "$template/$hive" ] || continue
     for try in $(seq 1 50); do
-      head -c 14 "$prefix/$hive" 2>/dev/null | grep -q '^WINE REGISTRY' && break
+      head -c 14 "$prefix/$hive" 2>/dev/null | grep -q '^WINE REGISTRY' &&
+        [ "$(tail -c 1 "$prefix/$hive" | od -An -tx1 | tr -d ' ')" = 0a ] && break
       sleep 0.2
       cp -p "$template/$hive" "$prefix/$hive.winerun-copy" && mv -f "$prefix/$hive.winerun-copy" "$prefix/$hive"
     done
