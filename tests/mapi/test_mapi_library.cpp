@@ -206,11 +206,17 @@ TEST_CASE("sending returns at once; failures go to the delivery log") {
         CHECK(WaitForLog("b@x.test  not sent, next try in 30 s  no answer from the server in time"));
         // One connection per batch: the first message may have gone alone.
         CHECK(sink.Connections() <= 2);
-        // Nothing is left to be tried again later, against another test's server.
+        // Nothing is left to be tried again later, against another test's
+        // server: the logoff's flush sends what waits at once, and it is
+        // refused. Mail of a batch still waiting out the silent server when
+        // the flush came waits for its next try; the next logoff flushes it.
         WriteMapiIni(0);
-        mail.Logoff();
-        // The worker may still wait out the silent server first.
-        CHECK(WaitForLog("refused  settings: no Server set", 60000));
+        bool refused = false;
+        for (int i = 0; i < 20 && !refused; ++i) {
+            mail.Logoff();
+            refused = WaitForLog("refused  settings: no Server set", 3000);
+        }
+        CHECK(refused);
     }
     SUBCASE("attachments and bad recipient classes") {
         SmtpSink sink;
