@@ -12,7 +12,7 @@ namespace {
 // The objects of this process's bound windows, by handle. Kept here rather
 // than in a window property: a subclassed control looks its object up for
 // every message, and on Wine each property read is a round trip to the
-// window server (a third of the main window's start-up went there).
+// window server (hundreds of them in one start of the main window).
 class ObjectTable {
 public:
     ObjectTable() { ::InitializeCriticalSection(&lock_); }
