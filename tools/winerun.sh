@@ -158,7 +158,7 @@ copy_template() {
     [ -f "$template/$hive" ] || continue
     for try in $(seq 1 50); do
       head -c 14 "$prefix/$hive" 2>/dev/null | grep -q '^WINE REGISTRY' &&
-        [ "$(tail -c 1 "$prefix/$hive" | od -An -tx1 | tr -d ' ')" = 0a ] && break
+        [ -z "$(tail -c 1 "$prefix/$hive")" ] && break
       sleep 0.2
       cp -p "$template/$hive" "$prefix/$hive.winerun-copy" && mv -f "$prefix/$hive.winerun-copy" "$prefix/$hive"
     done

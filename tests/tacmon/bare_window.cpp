@@ -24,14 +24,14 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-}  // namespace
-
 int64_t MsSinceStart() {
     FILETIME created, exited, kernel, user, now;
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
     ::GetSystemTimeAsFileTime(&now);
     return FileTimeMs(now) - FileTimeMs(created);
 }
+
+}  // namespace
 
 int main() {
     const int64_t atMain = MsSinceStart();
