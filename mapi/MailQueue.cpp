@@ -11,15 +11,6 @@
 
 namespace {
 
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION& cs) : m_cs(cs) { ::EnterCriticalSection(&m_cs); }
-    ~Lock() { ::LeaveCriticalSection(&m_cs); }
-
-private:
-    CRITICAL_SECTION& m_cs;
-};
-
 LONG g_messageCounter = 0;
 
 std::string MessageId(const std::string& from) {
@@ -67,19 +58,17 @@ MailQueue::MailQueue(const std::string& settingsBeside, const std::string& logPa
       m_workerModule(nullptr),
       m_sending(0),
       m_running(false),
-      m_flush(false) {
-    ::InitializeCriticalSection(&m_lock);
-}
+      m_flush(false) {}
 
 void MailQueue::SetRetryPlan(const RetryPlan& plan) {
-    Lock lock(m_lock);
+    const win::Guard lock(m_lock);
     m_plan = plan;
 }
 
 bool MailQueue::Enqueue(const OutgoingMail& mail, DWORD minIntervalMs) {
     DWORD now = ::GetTickCount();
     {
-        Lock lock(m_lock);
+        const win::Guard lock(m_lock);
         m_digests.SetInterval(minIntervalMs);
         if (m_digests.Add(mail, now)) {
             if (m_waiting.size() >= kMaxWaiting) {
@@ -97,7 +86,7 @@ bool MailQueue::Enqueue(const OutgoingMail& mail, DWORD minIntervalMs) {
 
 bool MailQueue::Flush(DWORD waitMs) {
     {
-        Lock lock(m_lock);
+        const win::Guard lock(m_lock);
         m_flush = true;
         DWORD now = ::GetTickCount();
         for (Pending& p : m_waiting) p.nextTry = now;
@@ -123,7 +112,7 @@ DWORD WINAPI MailQueue::ThreadMain(LPVOID self) {
     MailQueue* queue = static_cast<MailQueue*>(self);
     HMODULE module;
     {
-        Lock lock(queue->m_lock);
+        const win::Guard lock(queue->m_lock);
         module = queue->m_workerModule;
     }
     queue->Run();
@@ -136,7 +125,7 @@ void MailQueue::UpdateEmptyLocked() {
 }
 
 bool MailQueue::NextBatch(std::vector<Pending>& batch, DWORD& sleepMs) {
-    Lock lock(m_lock);
+    const win::Guard lock(m_lock);
     DWORD now = ::GetTickCount();
     for (const OutgoingMail& digest : m_digests.TakeDue(now, m_flush))
         m_waiting.push_back(Pending{digest, now, now, 0});
@@ -171,7 +160,7 @@ void MailQueue::Run() {
             continue;
         }
         Deliver(batch);
-        Lock lock(m_lock);
+        const win::Guard lock(m_lock);
         for (Pending& p : m_retries) m_waiting.push_back(p);
         m_retries.clear();
         m_sending = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Include/win/Lock.h"
 #include "mapi/DigestBook.h"
 
 struct RetryPlan {
@@ -62,7 +63,7 @@ private:
 
     std::string m_settingsBeside;
     std::string m_logPath;
-    CRITICAL_SECTION m_lock;
+    win::CriticalSection m_lock;
     HANDLE m_wake;   // auto-reset: something new or a flush
     HANDLE m_empty;  // manual-reset: nothing waits and nothing is being sent
     std::deque<Pending> m_waiting;

@@ -68,12 +68,9 @@ std::string Win32Error(const char* what, const std::string& path) {
 
 }  // namespace
 
-BoardStore::BoardStore() { InitializeCriticalSection(&lock_); }
+BoardStore::BoardStore() = default;
 
-BoardStore::~BoardStore() {
-    Close();
-    DeleteCriticalSection(&lock_);
-}
+BoardStore::~BoardStore() { Close(); }
 
 std::string BoardStore::StatePath() {
     std::string env = Env("VBOARD_STATE");
@@ -100,13 +97,13 @@ std::string BoardStore::IniPath() {
 }
 
 State* BoardStore::Lock() {
-    EnterCriticalSection(&lock_);
+    lock_.Enter();
     notice_.clear();
     error_.clear();
     std::string path = StatePath();
     if (path.empty()) {
         error_ = "no folder for the board state";
-        LeaveCriticalSection(&lock_);
+        lock_.Leave();
         return nullptr;
     }
     if (path != path_) {
@@ -116,13 +113,13 @@ State* BoardStore::Lock() {
     if (!mutex_.IsValid()) mutex_.Reset(CreateMutexA(nullptr, FALSE, MutexName(path).c_str()));
     if (!mutex_.IsValid()) {
         error_ = Win32Error("cannot create the lock for", path);
-        LeaveCriticalSection(&lock_);
+        lock_.Leave();
         return nullptr;
     }
     DWORD w = WaitForSingleObject(mutex_, kLockTimeoutMs);
     if (w != WAIT_OBJECT_0 && w != WAIT_ABANDONED) {
         error_ = "the board is busy (another process holds its lock): " + path;
-        LeaveCriticalSection(&lock_);
+        lock_.Leave();
         return nullptr;
     }
     owned_ = true;
@@ -154,7 +151,7 @@ State* BoardStore::Lock() {
 void BoardStore::Unlock() {
     if (owned_ && mutex_.IsValid()) ReleaseMutex(mutex_);
     owned_ = false;
-    LeaveCriticalSection(&lock_);
+    lock_.Leave();
 }
 
 bool BoardStore::Reset(std::string& message) { return state_ && ResetState(*state_, message); }

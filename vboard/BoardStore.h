@@ -10,6 +10,7 @@
 
 #include "vboard/BoardState.h"
 #include "Include/win/Handles.h"
+#include "Include/win/Lock.h"
 
 namespace vboard {
 
@@ -47,7 +48,7 @@ private:
     bool Open(const std::string& path);
     bool Valid() const;
 
-    CRITICAL_SECTION lock_;
+    win::CriticalSection lock_;
     std::string path_;
     win::AutoHandle mutex_;
     win::AutoHandle file_;

@@ -1,6 +1,7 @@
 #include "Include/controls/SkinImage.h"
 
 #include "Include/win/Handles.h"
+#include "Include/win/Lock.h"
 
 #include <cstdio>
 #include <map>
@@ -286,18 +287,16 @@ void SetShape(HWND hwnd, HRGN shape, SIZE used, int drawMode) {
 const size_t kMaxKeptRects = 4096;
 
 struct ShapeTable {
-    ShapeTable() { ::InitializeCriticalSection(&lock); }
     // Copies the entry of `key` of `entries` into `value`; false when none.
     template <typename T>
     bool Find(const std::map<std::string, T>& entries, const std::string& key, T& value) {
-        ::EnterCriticalSection(&lock);
+        const win::Guard guard(lock);
         auto found = entries.find(key);
         const bool known = found != entries.end();
         if (known) value = found->second;
-        ::LeaveCriticalSection(&lock);
         return known;
     }
-    CRITICAL_SECTION lock;
+    win::CriticalSection lock;
     std::map<std::string, std::vector<RECT>> shapes;
     std::map<std::string, SIZE> sizes;
 };
@@ -346,10 +345,9 @@ void ShapeWindow(HWND hwnd, const Picture& mask, int drawMode) {
             return;
         }
         if (rects.size() <= kMaxKeptRects) {
-            ::EnterCriticalSection(&table.lock);
+            const win::Guard guard(table.lock);
             table.shapes.emplace(key, rects);
             table.sizes.emplace(fileKey, full);
-            ::LeaveCriticalSection(&table.lock);
         }
     }
     SetShape(hwnd, RegionOfShape(rects), used, drawMode);

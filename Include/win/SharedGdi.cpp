@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "Include/win/Lock.h"
+
 namespace win {
 
 struct SharedGdiRef::Entry {
@@ -18,8 +20,7 @@ namespace {
 // The table of keyed objects and its lock. Controls live on one thread, but
 // a worker may make a picture too.
 struct Table {
-    Table() { ::InitializeCriticalSection(&lock); }
-    CRITICAL_SECTION lock;
+    CriticalSection lock;
     std::map<std::string, SharedGdiRef::Entry> entries;
 };
 
@@ -29,15 +30,10 @@ Table& TheTable() {
     return *table;
 }
 
-class Lock {
+// Holds the table's lock for a scope.
+class Lock : public Guard {
 public:
-    Lock() : section_(TheTable().lock) { ::EnterCriticalSection(&section_); }
-    ~Lock() { ::LeaveCriticalSection(&section_); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    CRITICAL_SECTION& section_;
+    Lock() : Guard(TheTable().lock) {}
 };
 
 HGDIOBJ MakeFont(const void* record) { return ::CreateFontIndirectA(static_cast<const LOGFONTA*>(record)); }

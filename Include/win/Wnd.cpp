@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "Include/win/Lock.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -15,29 +17,24 @@ namespace {
 // window server (hundreds of them in one start of the main window).
 class ObjectTable {
 public:
-    ObjectTable() { ::InitializeCriticalSection(&lock_); }
     void Set(HWND hwnd, Wnd* object) {
-        ::EnterCriticalSection(&lock_);
+        const Guard guard(lock_);
         objects_[hwnd] = object;
-        ::LeaveCriticalSection(&lock_);
     }
     // Forgets `hwnd` when it is still bound to `object`.
     void Remove(HWND hwnd, const Wnd* object) {
-        ::EnterCriticalSection(&lock_);
+        const Guard guard(lock_);
         auto found = objects_.find(hwnd);
         if (found != objects_.end() && found->second == object) objects_.erase(found);
-        ::LeaveCriticalSection(&lock_);
     }
     Wnd* Find(HWND hwnd) {
-        ::EnterCriticalSection(&lock_);
+        const Guard guard(lock_);
         auto found = objects_.find(hwnd);
-        Wnd* object = found != objects_.end() ? found->second : nullptr;
-        ::LeaveCriticalSection(&lock_);
-        return object;
+        return found != objects_.end() ? found->second : nullptr;
     }
 
 private:
-    CRITICAL_SECTION lock_;
+    CriticalSection lock_;
     std::unordered_map<HWND, Wnd*> objects_;
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Include/win/Lock.h"
+
 struct MetricsItem {
     enum Kind { kVoltage, kTemperature, kFan };
     Kind kind = kVoltage;
@@ -39,8 +41,7 @@ struct MetricsSnapshot {
 // The one place the snapshot is shared between threads.
 class MetricsStore {
 public:
-    MetricsStore();
-    ~MetricsStore();
+    MetricsStore() = default;
     MetricsStore(const MetricsStore&) = delete;
     MetricsStore& operator=(const MetricsStore&) = delete;
 
@@ -48,6 +49,6 @@ public:
     MetricsSnapshot Copy() const;
 
 private:
-    mutable CRITICAL_SECTION m_lock;
+    mutable win::CriticalSection m_lock;
     MetricsSnapshot m_snapshot;
 };

@@ -9,7 +9,6 @@ const char kClass[] = "OrvoTestClockReceiver";
 }
 
 ClockReceiver::ClockReceiver(DWORD hang, bool publish) : hangMs(hang) {
-    InitializeCriticalSection(&lock);
     ready.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     thread.Reset(CreateThread(nullptr, 0, &ThreadMain, this, 0, nullptr));
     // The first window of a process loads the display driver; under
@@ -28,7 +27,6 @@ ClockReceiver::~ClockReceiver() {
     if (thread.IsValid()) WaitForSingleObject(thread, 20000);
     thread.Reset();
     ready.Reset();
-    DeleteCriticalSection(&lock);
 }
 
 void ClockReceiver::Publish(HWND hwnd) { PublishRaw(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hwnd))); }
@@ -52,10 +50,8 @@ void ClockReceiver::Unpublish() {
 }
 
 std::vector<std::vector<uint8_t>> ClockReceiver::Packets() {
-    EnterCriticalSection(&lock);
-    std::vector<std::vector<uint8_t>> copy = packets;
-    LeaveCriticalSection(&lock);
-    return copy;
+    const win::Guard guard(lock);
+    return packets;
 }
 
 bool ClockReceiver::WaitFor(size_t count, DWORD ms) {
@@ -74,9 +70,8 @@ LRESULT CALLBACK ClockReceiver::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
         if (self->hangMs) return FALSE;
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
         const auto* bytes = static_cast<const uint8_t*>(data->lpData);
-        EnterCriticalSection(&self->lock);
+        const win::Guard guard(self->lock);
         self->packets.emplace_back(bytes, bytes + data->cbData);
-        LeaveCriticalSection(&self->lock);
         return TRUE;
     }
     if (msg == WM_CLOSE) {

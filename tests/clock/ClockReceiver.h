@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Include/win/Handles.h"
+#include "Include/win/Lock.h"
 
 namespace clocktest {
 
@@ -37,7 +38,7 @@ private:
     win::AutoHandle thread;
     win::AutoHandle ready;
     HWND window = nullptr;
-    CRITICAL_SECTION lock;
+    win::CriticalSection lock;
     std::vector<std::vector<uint8_t>> packets;
 };
 

@@ -4,15 +4,6 @@
 
 namespace {
 
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION& cs) : cs_(cs) { ::EnterCriticalSection(&cs_); }
-    ~Lock() { ::LeaveCriticalSection(&cs_); }
-
-private:
-    CRITICAL_SECTION& cs_;
-};
-
 void SendText(SOCKET s, const std::string& text) { ::send(s, text.data(), static_cast<int>(text.size()), 0); }
 
 std::string Path(const std::string& arg) {
@@ -61,7 +52,6 @@ SmtpSink::SmtpSink(Mode mode, bool offerAuth)
       m_stop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       m_connections(0),
       m_ended(0) {
-    ::InitializeCriticalSection(&m_lock);
     WSADATA wsa;
     ::WSAStartup(MAKEWORD(2, 2), &wsa);
 }
@@ -69,7 +59,6 @@ SmtpSink::SmtpSink(Mode mode, bool offerAuth)
 SmtpSink::~SmtpSink() {
     Stop();
     m_stop.Reset();
-    ::DeleteCriticalSection(&m_lock);
     ::WSACleanup();
 }
 
@@ -101,17 +90,17 @@ void SmtpSink::Stop() {
 }
 
 std::vector<SmtpSink::Mail> SmtpSink::Mails() const {
-    Lock lock(m_lock);
+    const win::Guard lock(m_lock);
     return m_mails;
 }
 
 std::vector<std::string> SmtpSink::Lines() const {
-    Lock lock(m_lock);
+    const win::Guard lock(m_lock);
     return m_lines;
 }
 
 int SmtpSink::Connections() const {
-    Lock lock(m_lock);
+    const win::Guard lock(m_lock);
     return m_connections;
 }
 
@@ -119,7 +108,7 @@ bool SmtpSink::WaitForSessions(int count, DWORD ms) const {
     DWORD start = ::GetTickCount();
     for (;;) {
         {
-            Lock lock(m_lock);
+            const win::Guard lock(m_lock);
             if (m_ended >= count) return true;
         }
         if (::GetTickCount() - start > ms) return false;
@@ -142,18 +131,18 @@ void SmtpSink::Run() {
         win::AutoSocket s(::accept(m_listen, nullptr, nullptr));
         if (!s.IsValid()) continue;
         {
-            Lock lock(m_lock);
+            const win::Guard lock(m_lock);
             ++m_connections;
         }
         if (m_mode == kSilent) {
             m_held.push_back(std::move(s));  // answered never; closed by Stop
-            Lock lock(m_lock);
+            const win::Guard lock(m_lock);
             ++m_ended;
             continue;
         }
         Serve(s);
         s.Reset();
-        Lock lock(m_lock);
+        const win::Guard lock(m_lock);
         ++m_ended;
     }
 }
@@ -191,7 +180,7 @@ void SmtpSink::Serve(SOCKET s) {
     Mail mail;
     while (ReadLine(s, buffer, line)) {
         {
-            Lock lock(m_lock);
+            const win::Guard lock(m_lock);
             m_lines.push_back(line);
         }
         if (StartsWithNoCase(line, "EHLO")) {
@@ -230,7 +219,7 @@ void SmtpSink::Serve(SOCKET s) {
             if (!complete) return;
             mail.data = data;
             {
-                Lock lock(m_lock);
+                const win::Guard lock(m_lock);
                 m_mails.push_back(mail);
             }
             SendText(s, "250 queued\r\n");

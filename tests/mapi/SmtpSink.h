@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Include/win/Handles.h"
+#include "Include/win/Lock.h"
 
 class SmtpSink {
 public:
@@ -58,7 +59,7 @@ private:
     unsigned short m_port;
     win::AutoHandle m_thread;
     win::AutoHandle m_stop;
-    mutable CRITICAL_SECTION m_lock;
+    mutable win::CriticalSection m_lock;
     std::vector<Mail> m_mails;
     std::vector<std::string> m_lines;
     std::vector<win::AutoSocket> m_held;
