@@ -152,9 +152,12 @@ probe panel 2 >/dev/null
 wait_doors 0 && ok "Overclocking Cancel shuts the doors" || fail "doors open after Overclocking Cancel"
 
 # --- Monitor Settings: OK with the lists as they open switches nothing -------------
-# Wine lists the mode in force on one loader and not on the other: with it
-# selected OK closes without a word; with nothing selected OK says so and the
-# panel stays open for a choice.
+# Whether the lists open on the whole mode in force depends on Wine's loader:
+# 64-bit Wine gives the screen's refresh as the adapter default (1), which the
+# mode list has; 32-bit Wine gives 60 Hz while it lists every mode at the
+# adapter default (0), so no rate is selected. With the mode selected OK
+# closes without a word; with no rate selected OK says so and the panel stays
+# open for a choice.
 geometry() { DISPLAY=$(session_display) xdotool getdisplaygeometry; }
 screen=$(geometry)
 probe click 5008 >/dev/null
