@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Include/win/Handles.h"
 #include "Include/win/Wnd.h"
 
 namespace {
@@ -126,10 +127,9 @@ TEST_CASE("only bound windows have an object, from any thread, until they are go
 
     // Another thread finds the objects of this thread's windows.
     Lookup lookup{parent.hwnd(), nullptr};
-    HANDLE thread = ::CreateThread(nullptr, 0, &LookUpObject, &lookup, 0, nullptr);
-    REQUIRE(thread);
+    const win::AutoHandle thread(::CreateThread(nullptr, 0, &LookUpObject, &lookup, 0, nullptr));
+    REQUIRE(thread.IsValid());
     ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
     CHECK(lookup.found == &parent);
 
     // A subclassed control whose window goes first lets go of it.
